@@ -1,0 +1,144 @@
+#pragma once
+// The headless twins of every port, for tests and the desktop program's --headless mode:
+//   - NullRenderer: draws nothing, counts frames and quads; captures fail (no pixels).
+//   - PictureSizeReader: reads PNG and JPEG sizes from the file headers; decodes no pixels.
+//   - RecordingAudio, RecordingUrlOpener, RecordingHostCalls, RecordingTerminator,
+//     RecordingLogSink: write down every call.
+//   - MemorySettingsStore: the settings store in memory (unit tests).
+//   - OfflineHttpTransport, OfflineDownloadTransport: fail every request with the error
+//     "no network backend" (use the curl backend for real transfers).
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "stage/platform.h"
+#include "stage/ports.h"
+
+namespace stage::headless {
+
+class NullRenderer : public Renderer {
+ public:
+  void renderFrame(const DrawList& list) override;
+  bool writeLastFrame(const std::string& path) override;
+  bool hasPixels() const override { return false; }
+  int frames = 0;
+  std::size_t lastQuadCount = 0;
+};
+
+class PictureSizeReader : public ImageDecoder {
+ public:
+  std::optional<Size> size(const std::string& path) override;
+  std::optional<Image> decode(const std::string& path) override;
+};
+
+// Size of a PNG or JPEG held in memory; nothing when the header is not one of those.
+std::optional<Size> readPictureSize(const std::string& bytes);
+
+class RecordingAudio : public AudioPort {
+ public:
+  struct Effect {
+    unsigned id;
+    std::string path;
+    bool loop;
+    float pitch, pan, gain;
+  };
+  void playMusic(const std::string& path, bool loop) override;
+  void setMusicVolume(float volume) override { musicVolume = volume; }
+  unsigned playEffect(const std::string& path, bool loop, float pitch, float pan,
+                      float gain) override;
+  void stopAllEffects() override { ++stopAllCount; }
+  std::string music;
+  bool musicLoop = false;
+  int musicStarts = 0;
+  float musicVolume = 1.0f;
+  std::vector<Effect> effects;
+  int stopAllCount = 0;
+};
+
+class RecordingUrlOpener : public UrlOpener {
+ public:
+  bool open(const std::string& url) override {
+    opened.push_back(url);
+    return true;
+  }
+  std::vector<std::string> opened;
+};
+
+class RecordingHostCalls : public HostCalls {
+ public:
+  struct Call {
+    std::string className, method;
+    int arg;
+  };
+  void callVoidInt(const std::string& className, const std::string& method, int arg) override {
+    calls.push_back({className, method, arg});
+  }
+  std::string callString(const std::string& className, const std::string& method) override {
+    calls.push_back({className, method, 0});
+    return stringAnswer;
+  }
+  std::vector<Call> calls;
+  std::string stringAnswer = "desktop-device";
+};
+
+// Records the status; the stage ends its main loop when terminate() is called on it.
+class RecordingTerminator : public Terminator {
+ public:
+  void terminate(int status) override { statuses.push_back(status); }
+  std::vector<int> statuses;
+};
+
+class RecordingLogSink : public LogSink {
+ public:
+  void write(LogLevel level, const std::string& text) override { lines.emplace_back(level, text); }
+  std::vector<std::pair<LogLevel, std::string>> lines;
+  // Also copy every line to stderr.
+  bool echo = false;
+};
+
+class MemorySettingsStore : public SettingsStore {
+ public:
+  std::optional<SettingValue> get(const std::string& key) const override;
+  void set(const std::string& key, const SettingValue& value) override;
+
+ private:
+  std::vector<std::pair<std::string, SettingValue>> values_;
+};
+
+class OfflineHttpTransport : public HttpTransport {
+ public:
+  void get(const std::string& url, int connectTimeoutSeconds,
+           std::function<void(HttpResult)> done) override;
+};
+
+class OfflineDownloadTransport : public DownloadTransport {
+ public:
+  void download(const std::string& url, const std::string& path, int connectTimeoutSeconds,
+                std::function<void(DownloadResult)> done) override;
+};
+
+// Non-owning views of the recorders inside a headless platform.
+struct Recorders {
+  NullRenderer* renderer = nullptr;
+  RecordingAudio* audio = nullptr;
+  RecordingUrlOpener* urls = nullptr;
+  RecordingHostCalls* host = nullptr;
+  RecordingTerminator* terminator = nullptr;
+  RecordingLogSink* log = nullptr;
+  MemorySettingsStore* settings = nullptr;  // null when another store was put in
+};
+
+struct HeadlessOptions {
+  std::string assetRoot;    // default: the current directory
+  std::string writableDir;  // default: a new directory under the system's temporary directory
+};
+
+// A complete platform of headless twins; `out` receives pointers to the recorders. Replace any
+// port of the result (a SQLite store, the curl transports, a software renderer) before handing
+// it to a Stage.
+Platform makeHeadlessPlatform(const HeadlessOptions& options = {}, Recorders* out = nullptr);
+
+}  // namespace stage::headless

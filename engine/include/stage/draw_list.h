@@ -1,0 +1,53 @@
+#pragma once
+// What one frame draws, in drawing order: textured or solid quads and web-view panels.
+// The stage fills it by visiting the running scene; a Renderer backend consumes it.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "stage/color.h"
+#include "stage/geometry.h"
+
+namespace stage {
+
+class Texture;
+
+struct DrawQuad {
+  std::shared_ptr<const Texture> texture;  // null: a solid quad of `color`
+  // Corners in design space: bottom left, bottom right, top right, top left.
+  Vec2 corners[4];
+  // Part of the texture shown, in 0..1 texture coordinates (origin top left).
+  Rect uv{{0, 0}, {1, 1}};
+  Color4 color;  // tint with alpha
+  bool axisAligned = false;  // no rotation or skew: a renderer may take a faster path
+  bool additive = false;     // additive blending (particles)
+};
+
+struct WebViewPanel {
+  Rect frame;  // design space
+  std::string url;
+};
+
+class DrawList {
+ public:
+  void add(DrawQuad q) { quads_.push_back(std::move(q)); }
+  void addWebView(WebViewPanel p) { webViews_.push_back(std::move(p)); }
+  // A quad of `color` covering `r` in design space.
+  void addSolid(const Rect& r, Color4 color);
+  // A textured quad: the rectangle `local` of node space mapped by `world`.
+  void addTextured(std::shared_ptr<const Texture> tex, const Rect& local, const Affine& world,
+                   Color4 color, Rect uv = {{0, 0}, {1, 1}});
+  const std::vector<DrawQuad>& quads() const { return quads_; }
+  const std::vector<WebViewPanel>& webViews() const { return webViews_; }
+  void clear() {
+    quads_.clear();
+    webViews_.clear();
+  }
+
+ private:
+  std::vector<DrawQuad> quads_;
+  std::vector<WebViewPanel> webViews_;
+};
+
+}  // namespace stage

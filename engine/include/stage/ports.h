@@ -1,0 +1,123 @@
+#pragma once
+// The ports: small abstract classes that a backend implements. The core never includes SDL,
+// curl or SQLite; a run bundles its backends in a Platform (platform.h).
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "stage/geometry.h"
+
+namespace stage {
+
+class DrawList;
+
+// Draws a frame's list; reads pixels back for captures.
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+  // Draws `list` over a cleared (black) frame and presents it.
+  virtual void renderFrame(const DrawList& list) = 0;
+  // Writes the last drawn frame as PNG; false when the renderer cannot (no pixels, I/O error).
+  virtual bool writeLastFrame(const std::string& path) = 0;
+  // False for a renderer that draws nothing (captures fail).
+  virtual bool hasPixels() const = 0;
+};
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;  // width * height * 4, rows from the top
+};
+
+class ImageDecoder {
+ public:
+  virtual ~ImageDecoder() = default;
+  // Pixel size of a PNG or JPEG file, or nothing when unreadable.
+  virtual std::optional<Size> size(const std::string& path) = 0;
+  // Decoded pixels; nothing where the decoder only reads sizes.
+  virtual std::optional<Image> decode(const std::string& path) = 0;
+};
+
+class AudioPort {
+ public:
+  virtual ~AudioPort() = default;
+  // `path` is resolved; empty for a missing file (play nothing).
+  virtual void playMusic(const std::string& path, bool loop) = 0;
+  virtual void setMusicVolume(float volume) = 0;
+  virtual unsigned playEffect(const std::string& path, bool loop, float pitch, float pan,
+                              float gain) = 0;
+  virtual void stopAllEffects() = 0;
+};
+
+using SettingValue = std::variant<bool, int, float, std::string>;
+
+class SettingsStore {
+ public:
+  virtual ~SettingsStore() = default;
+  virtual std::optional<SettingValue> get(const std::string& key) const = 0;
+  // Committed at once.
+  virtual void set(const std::string& key, const SettingValue& value) = 0;
+};
+
+struct HttpResult {
+  bool ok = false;      // transfer done with status 2xx
+  long status = 0;      // HTTP status, 0 when none
+  std::string body;     // binary-safe
+  std::string error;    // transport error text
+};
+
+// Performs requests off the main thread; `done` may run on any thread.
+class HttpTransport {
+ public:
+  virtual ~HttpTransport() = default;
+  virtual void get(const std::string& url, int connectTimeoutSeconds,
+                   std::function<void(HttpResult)> done) = 0;
+};
+
+struct DownloadResult {
+  bool ok = false;
+  int errorCode = 0;
+  std::string error;
+};
+
+// Downloads `url` to `path` (through a temporary file renamed when complete).
+class DownloadTransport {
+ public:
+  virtual ~DownloadTransport() = default;
+  virtual void download(const std::string& url, const std::string& path, int connectTimeoutSeconds,
+                        std::function<void(DownloadResult)> done) = 0;
+};
+
+class UrlOpener {
+ public:
+  virtual ~UrlOpener() = default;
+  virtual bool open(const std::string& url) = 0;
+};
+
+// Static methods of the host activity class.
+class HostCalls {
+ public:
+  virtual ~HostCalls() = default;
+  virtual void callVoidInt(const std::string& className, const std::string& method, int arg) = 0;
+  virtual std::string callString(const std::string& className, const std::string& method) = 0;
+};
+
+// Ends the process (or, in tests, records the status and ends the main loop).
+class Terminator {
+ public:
+  virtual ~Terminator() = default;
+  virtual void terminate(int status) = 0;
+};
+
+enum class LogLevel { debug, info, warning, error };
+
+class LogSink {
+ public:
+  virtual ~LogSink() = default;
+  virtual void write(LogLevel level, const std::string& text) = 0;
+};
+
+}  // namespace stage

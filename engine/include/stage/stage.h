@@ -1,0 +1,162 @@
+#pragma once
+// The stage (main controller): the view, the frame loop on a fixed frame interval, the running
+// scene and its fade replacements, the event dispatcher, the main-thread queue and the services.
+// One stage is current at a time (the one constructed last and still alive); game code reaches
+// it through Stage::current().
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "stage/assets.h"
+#include "stage/audio.h"
+#include "stage/draw_list.h"
+#include "stage/event_dispatcher.h"
+#include "stage/host_services.h"
+#include "stage/log.h"
+#include "stage/main_queue.h"
+#include "stage/missing.h"
+#include "stage/network.h"
+#include "stage/platform.h"
+#include "stage/scene_files.h"
+#include "stage/settings.h"
+#include "stage/texture_cache.h"
+#include "stage/trace.h"
+#include "stage/view.h"
+
+namespace stage {
+
+class Scene;
+class FadeTransition;
+
+class Stage {
+ public:
+  explicit Stage(Platform platform);
+  ~Stage();
+  Stage(const Stage&) = delete;
+  Stage& operator=(const Stage&) = delete;
+  static Stage& current();
+  static bool hasCurrent();
+
+  // --- configuration ----------------------------------------------------------------------
+  View* view() const { return view_.get(); }
+  void setView(std::unique_ptr<View> view) { view_ = std::move(view); }
+  void setSurfaceAttributes(const SurfaceAttributes& a) { surface_ = a; }
+  const SurfaceAttributes& surfaceAttributes() const { return surface_; }
+  // Seconds per frame; default 1/30.
+  void setAnimationInterval(double seconds) { interval_ = seconds; }
+  double animationInterval() const { return interval_; }
+  void setDisplayStats(bool on) { stats_ = on; }
+  bool isDisplayStats() const { return stats_; }
+  void setAccelerometerEnabled(bool on) { accelerometer_ = on; }
+  bool isAccelerometerEnabled() const { return accelerometer_; }
+
+  // --- scenes -----------------------------------------------------------------------------
+  // The first scene: entered and finished at once, no fade.
+  void runWithScene(std::shared_ptr<Scene> scene);
+  // Replaces the running scene through a fade to black of `fadeSeconds` (half out, half in),
+  // taken at the end of the current frame; one asked for during a fade follows it.
+  void replaceScene(std::shared_ptr<Scene> scene, double fadeSeconds);
+  Scene* runningScene() const { return running_.get(); }
+  bool isInTransition() const;
+
+  // --- the frame loop ---------------------------------------------------------------------
+  // One frame: time advances by one interval (unless stopped), the main-thread queue is
+  // drained, actions and node updates run, a pending scene change is taken.
+  void stepFrame();
+  // Visits the running scene (and the fade) into a draw list and hands it to the renderer;
+  // then runs pending screen captures.
+  void drawFrame();
+  // Builds the draw list of the current frame without rendering it.
+  void collectDrawList(DrawList& out) const;
+  // Stops and restarts the frame loop: while stopped, stepFrame changes nothing but input.
+  void stopAnimation() { animating_ = false; }
+  void startAnimation() { animating_ = true; }
+  bool isAnimating() const { return animating_; }
+  // Ends the main loop (the desktop program then exits).
+  void end() { ended_ = true; }
+  bool isEnded() const { return ended_; }
+  double time() const { return time_; }
+  std::uint64_t frame() const { return frame_; }
+
+  // --- input (design coordinates); held back while a fade runs ----------------------------
+  void touch(TouchPhase phase, int id, Vec2 location);
+  void key(KeyCode key, bool pressed);
+  void acceleration(const Acceleration& a);
+
+  // --- screen capture ---------------------------------------------------------------------
+  // After the next drawn frame, writes it as PNG to the writable directory under `fileName`
+  // and calls `done(success, fullPath)`.
+  void captureScreen(const std::string& fileName,
+                     std::function<void(bool, const std::string&)> done);
+  bool needsPixels() const { return !captures_.empty(); }
+
+  // --- services ---------------------------------------------------------------------------
+  EventDispatcher& dispatcher() { return dispatcher_; }
+  Assets& assets() { return assets_; }
+  TextureCache& textures() { return textures_; }
+  SceneFiles& sceneFiles() { return sceneFiles_; }
+  Settings& settings() { return settings_; }
+  Audio& audio() { return audio_; }
+  Urls& urls() { return urls_; }
+  Host& host() { return host_; }
+  HttpClient& http() { return http_; }
+  Log& log() { return log_; }
+  MissingLookups& missing() { return missing_; }
+  Trace& trace() { return trace_; }
+  MainQueue& mainQueue() { return mainQueue_; }
+  Platform& platform() { return platform_; }
+  // The seeded random source of the game.
+  std::mt19937& random() { return random_; }
+  void seedRandom(std::uint32_t seed) { random_.seed(seed); }
+  // Ends the process through the platform's terminator (traced as "quit").
+  void terminate(int status);
+
+  // Checks the running tree and the dispatcher; returns an error text or an empty string.
+  std::string validate() const;
+
+ private:
+  void takePendingScene();
+  void stepTree(Node* node, float dt);
+
+  Platform platform_;
+  Trace trace_;
+  Log log_;
+  MissingLookups missing_;
+  Assets assets_;
+  TextureCache textures_;
+  SceneFiles sceneFiles_;
+  Settings settings_;
+  Audio audio_;
+  Urls urls_;
+  Host host_;
+  HttpClient http_;
+  EventDispatcher dispatcher_;
+  MainQueue mainQueue_;
+  std::mt19937 random_{0};
+
+  std::unique_ptr<View> view_;
+  SurfaceAttributes surface_;
+  double interval_ = 1.0 / 30;
+  bool stats_ = false;
+  bool accelerometer_ = false;
+  bool animating_ = true;
+  bool ended_ = false;
+  double time_ = 0;
+  std::uint64_t frame_ = 0;
+
+  std::shared_ptr<Scene> running_;
+  std::shared_ptr<Scene> pending_;
+  double pendingFade_ = 0;
+  std::unique_ptr<FadeTransition> fade_;
+  struct Capture {
+    std::string fileName;
+    std::function<void(bool, const std::string&)> done;
+  };
+  std::vector<Capture> captures_;
+  Stage* previous_ = nullptr;
+};
+
+}  // namespace stage

@@ -1,0 +1,28 @@
+#pragma once
+// A picture known to the engine: its resolved file and its size in pixels (= points).
+// Pixels are the renderer's business; it keeps them in `rendererData`.
+
+#include <memory>
+#include <string>
+
+#include "stage/geometry.h"
+
+namespace stage {
+
+class Texture {
+ public:
+  Texture(std::string name, std::string path, Size size)
+      : name_(std::move(name)), path_(std::move(path)), size_(size) {}
+  const std::string& name() const { return name_; }  // the name it was asked for
+  const std::string& path() const { return path_; }  // the resolved file
+  Size size() const { return size_; }
+  // Backend-owned decoded pixels, created on first draw.
+  mutable std::shared_ptr<void> rendererData;
+
+ private:
+  std::string name_;
+  std::string path_;
+  Size size_;
+};
+
+}  // namespace stage

@@ -1,0 +1,11 @@
+#pragma once
+// Build settings (CMake cache variables): the promotion server, the host activity class and
+// the privacy page.
+
+namespace stablestyle::build {
+
+const char* promotionBase();
+const char* hostActivityClass();
+const char* privacyUrl();
+
+}  // namespace stablestyle::build

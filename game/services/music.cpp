@@ -1,0 +1,129 @@
+#include "services/music.h"
+
+#include <string>
+
+#include "services/music_names.h"
+#include "stage/actions.h"
+#include "stage/menu.h"
+#include "stage/scene.h"
+#include "stage/stage.h"
+
+namespace stablestyle {
+
+using namespace music_names;
+
+namespace {
+
+stage::Settings& settings() { return stage::Stage::current().settings(); }
+stage::Audio& audio() { return stage::Stage::current().audio(); }
+
+constexpr double kSceneFadeSeconds = 0.5;
+
+}  // namespace
+
+Music::Music() : soundOn_(settings().getBool(kSoundStateKey, true)) {
+  setbackGroundMusicVolume(soundOn_ ? 1.0f : 0.0f);
+}
+
+void Music::setbackGroundMusicVolume(float volume) { audio().setBackgroundMusicVolume(volume); }
+
+void Music::playbackGroundMusic(const char* path) {
+  stage::Stage::current().log().debug("sound is on?? %d", soundOn_ ? 1 : 0);
+  if (soundOn_) audio().playBackgroundMusic(path, true);
+}
+
+unsigned int Music::playEffect(const char* path, bool loop) {
+  return audio().playEffect(path, loop, 1.0f, 0.0f, 1.0f);
+}
+
+void Music::stopAllEffect() { audio().stopAllEffects(); }
+
+void Music::addSoundButton(float x, float y, stage::Node* layer) {
+  addSoundButton(stage::Vec2{x, y}, layer);
+}
+
+void Music::addSoundButton(stage::Vec2 point, stage::Node* layer) {
+  const char* picture = soundOn_ ? kSoundOnPicture : kSoundOffPicture;
+  auto item = stage::MenuItemImage::create(
+      picture, picture, [this](stage::MenuItemImage* tapped) { menuSoundCallback(tapped); });
+  item->setName(kSoundButtonNode);
+  item->setPosition(point);
+  auto menu = stage::Menu::create(item);
+  menu->setPosition(0, 0);
+  soundButton_ = item.get();
+  buttonMenu_ = menu.get();
+  layer->addChild(menu, 1);
+}
+
+void Music::menuSoundCallback(stage::MenuItemImage* item) {
+  if (item != nullptr && item == soundButton_) toggleSound();
+}
+
+void Music::toggleSound() {
+  const bool touchEnabled = settings().getBool(kTouchStateKey, true);
+  soundButton_->runAction(stage::Sequence::create(
+      stage::EaseCubicInOut::create(stage::ScaleTo::create(0.2, 0.8f)),
+      stage::EaseCubicInOut::create(stage::ScaleTo::create(0.2, 1.0f))));
+  stage::Stage::current().log().debug("is touch :: %d", touchEnabled ? 1 : 0);
+  if (!touchEnabled) return;
+  if (soundOn_) {
+    settings().setBool(kSoundStateKey, false);
+    soundOn_ = false;
+    setbackGroundMusicVolume(0.0f);
+    stage::Stage::current().log().debug("sound off call");
+    showButtonPicture(kSoundOffPicture);
+  } else {
+    settings().setBool(kSoundStateKey, true);
+    soundOn_ = true;
+    setbackGroundMusicVolume(1.0f);
+    stage::Stage::current().log().debug("sound on call");
+    playbackGroundMusic(kBackgroundMusic);
+    showButtonPicture(kSoundOnPicture);
+  }
+}
+
+void Music::showButtonPicture(const char* picture) {
+  soundButton_->setNormalImage(picture);
+  soundButton_->setSelectedImage(picture);
+}
+
+void Music::showSoundBtn() {
+  if (buttonMenu_ == nullptr) return;
+  buttonMenu_->setVisible(true);
+  buttonMenu_->setEnabled(true);
+}
+
+void Music::hideSoundBtn() {
+  if (buttonMenu_ == nullptr) return;
+  buttonMenu_->setVisible(false);
+  buttonMenu_->setEnabled(false);
+}
+
+void Music::enableSceneTouch() { settings().setBool(kTouchStateKey, true); }
+
+void Music::disableSceneTouch() { settings().setBool(kTouchStateKey, false); }
+
+bool Music::isSceneTouchEnable() { return settings().getBool(kTouchStateKey, true); }
+
+void Music::runScene(std::shared_ptr<stage::Scene> scene) {
+  stage::Stage::current().replaceScene(std::move(scene), kSceneFadeSeconds);
+}
+
+void Music::runWithInterScene(std::shared_ptr<stage::Scene> scene) { runScene(std::move(scene)); }
+
+void Music::playAnimation(stage::Node* node, int count, const char* prefix, float delay,
+                          int repeats, bool reverse) {
+  auto animation = stage::Animation::create();
+  animation->setDelayPerUnit(delay);
+  animation->setLoops(1);
+  const std::string base = prefix;
+  if (reverse) {
+    for (int n = count - 1; n >= 0; --n) animation->addSpriteFrameWithFile(base + std::to_string(n) + ".png");
+  } else {
+    for (int n = 1; n < count; ++n) animation->addSpriteFrameWithFile(base + std::to_string(n) + ".png");
+  }
+  node->runAction(stage::Repeat::create(stage::Animate::create(animation),
+                                        static_cast<unsigned>(repeats)));
+}
+
+}  // namespace stablestyle

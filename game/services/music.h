@@ -1,0 +1,65 @@
+#pragma once
+// The sound service that nearly every screen inherits beside its layer type: background music
+// and effects, the sound on/off button with its persisted state, the persisted global touch
+// lock, the one scene switch (a 0.5 s fade) and frame-by-frame picture animations.
+
+#include <memory>
+
+#include "stage/geometry.h"
+
+namespace stage {
+class Menu;
+class MenuItemImage;
+class Node;
+class Scene;
+}  // namespace stage
+
+namespace stablestyle {
+
+class Music {
+ public:
+  // Reads "soundState" (default true) and sets the music volume to 1.0 or 0.0 from it.
+  Music();
+  virtual ~Music() = default;
+
+  void setbackGroundMusicVolume(float volume);
+  // Logs "sound is on?? %d"; with sound on starts `path` looping, else nothing.
+  void playbackGroundMusic(const char* path);
+  // Plays at pitch 1, pan 0, gain 1 whatever the sound flag says.
+  unsigned int playEffect(const char* path, bool loop);
+  void stopAllEffect();
+
+  // Adds the sound toggle (a one-item menu at (0, 0), z-order 1) to `layer`.
+  void addSoundButton(float x, float y, stage::Node* layer);
+  void addSoundButton(stage::Vec2 point, stage::Node* layer);
+  void menuSoundCallback(stage::MenuItemImage* item);
+  void toggleSound();
+  void showSoundBtn();
+  void hideSoundBtn();
+
+  // The global touch lock, persisted under "touchState" (true: screens take touches).
+  void enableSceneTouch();
+  void disableSceneTouch();
+  bool isSceneTouchEnable();
+
+  // Replaces the running scene through a 0.5 s fade.
+  void runScene(std::shared_ptr<stage::Scene> scene);
+  void runWithInterScene(std::shared_ptr<stage::Scene> scene);
+
+  // Animates `node` through "<prefix><n>.png", n = 1 .. count-1 (reverse: count-1 .. 0),
+  // `delay` seconds a frame, `repeats` times (taken as unsigned).
+  void playAnimation(stage::Node* node, int count, const char* prefix, float delay, int repeats,
+                     bool reverse);
+
+  bool isSoundOn() const { return soundOn_; }
+  stage::MenuItemImage* soundButton() const { return soundButton_; }
+
+ private:
+  void showButtonPicture(const char* picture);
+
+  bool soundOn_ = true;
+  stage::MenuItemImage* soundButton_ = nullptr;
+  stage::Menu* buttonMenu_ = nullptr;
+};
+
+}  // namespace stablestyle
