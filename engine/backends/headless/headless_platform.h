@@ -93,7 +93,7 @@ class RecordingTerminator : public Terminator {
 
 class RecordingLogSink : public LogSink {
  public:
-  void write(LogLevel level, const std::string& text) override { lines.emplace_back(level, text); }
+  void write(LogLevel level, const std::string& text) override;
   std::vector<std::pair<LogLevel, std::string>> lines;
   // Also copy every line to stderr.
   bool echo = false;

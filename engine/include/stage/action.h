@@ -4,6 +4,7 @@
 // the rest of a frame to its next action. Durations complete with a tolerance of 1 microsecond
 // (60 frames of 1/30 s make exactly 2 s).
 
+#include <cstdint>
 #include <memory>
 
 namespace stage {
@@ -20,14 +21,18 @@ class Action {
   // Advances by dt seconds; returns the unused rest of dt (0 while not done).
   virtual double step(double dt) = 0;
   virtual bool isDone() const = 0;
-  // Called when the action is removed before it is done.
-  virtual void stop() { target_ = nullptr; }
+  // Called when the action is removed before it is done. Overrides call the base.
+  virtual void stop();
   // A fresh copy that has not started (for repeat and sequences run twice).
   virtual std::shared_ptr<Action> clone() const = 0;
   Node* target() const { return target_; }
+  // Grows at every start and stop: a composite compares it around a step of its parts to see
+  // whether what that step called (a CallFunc) stopped or restarted the composite.
+  std::uint64_t runs() const { return runs_; }
 
  protected:
   Node* target_ = nullptr;
+  std::uint64_t runs_ = 0;
 };
 
 // An action with a duration: progress goes 0..1 through update().

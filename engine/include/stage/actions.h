@@ -147,6 +147,7 @@ class Animate : public IntervalAction {
  public:
   static std::shared_ptr<Animate> create(std::shared_ptr<Animation> animation);
   explicit Animate(std::shared_ptr<Animation> animation);
+  void startWithTarget(Node* target) override;
   void update(float t) override;
   std::shared_ptr<Action> clone() const override;
 
@@ -155,7 +156,8 @@ class Animate : public IntervalAction {
   long shown_ = -1;
 };
 
-// Runs `action` `times` times in a row.
+// Runs `action` `times` times in a row (4294967295: practically forever). A round that takes
+// no time (an instant action) ends the step, so the next round runs in the next frame.
 class Repeat : public Action {
  public:
   static std::shared_ptr<Repeat> create(std::shared_ptr<Action> action, unsigned times);
@@ -172,6 +174,7 @@ class Repeat : public Action {
   unsigned count_ = 0;
 };
 
+// Runs `action` again and again; like Repeat, a round that takes no time waits for the next frame.
 class RepeatForever : public Action {
  public:
   static std::shared_ptr<RepeatForever> create(std::shared_ptr<Action> action);
@@ -185,6 +188,9 @@ class RepeatForever : public Action {
  private:
   std::shared_ptr<Action> inner_;
 };
+
+// The cubic ease-in-out curve on 0..1: 4t^3 below one half, then 1 - (2 - 2t)^3 / 2.
+double cubicInOut(double t);
 
 // Cubic ease-in-out of an interval action's progress.
 class EaseCubicInOut : public IntervalAction {
@@ -214,6 +220,7 @@ class ProgressTo : public IntervalAction {
 };
 
 // After `seconds` of stage time, calls `fn` (a delay and a call in a sequence run on `node`).
+// Returns the running action (null for a null node).
 Action* after(Node* node, double seconds, std::function<void()> fn);
 
 }  // namespace stage

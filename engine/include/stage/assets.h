@@ -9,9 +9,12 @@
 
 namespace stage {
 
+class MissingLookups;
+
 class Assets {
  public:
-  Assets(std::string root, std::string writableDir);
+  // `missing` (may be null) records the names readFile does not find.
+  Assets(std::string root, std::string writableDir, MissingLookups* missing = nullptr);
   const std::string& root() const { return root_; }
   // Appends a directory (relative to the root, or absolute) at the end of the search path.
   void addSearchPath(const std::string& dir);
@@ -28,6 +31,7 @@ class Assets {
   std::string root_;
   std::string writable_;
   std::vector<std::string> searchPaths_;
+  MissingLookups* missing_ = nullptr;
 };
 
 }  // namespace stage

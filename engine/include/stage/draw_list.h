@@ -19,7 +19,7 @@ struct DrawQuad {
   Vec2 corners[4];
   // Part of the texture shown, in 0..1 texture coordinates (origin top left).
   Rect uv{{0, 0}, {1, 1}};
-  Color4 color;  // tint with alpha
+  Color4 color;              // tint with alpha
   bool axisAligned = false;  // no rotation or skew: a renderer may take a faster path
   bool additive = false;     // additive blending (particles)
 };
@@ -39,6 +39,8 @@ class DrawList {
   void addTextured(std::shared_ptr<const Texture> tex, const Rect& local, const Affine& world,
                    Color4 color, Rect uv = {{0, 0}, {1, 1}});
   const std::vector<DrawQuad>& quads() const { return quads_; }
+  // For the stage's global z-order pass, which reorders what a visit emitted.
+  std::vector<DrawQuad>& quads() { return quads_; }
   const std::vector<WebViewPanel>& webViews() const { return webViews_; }
   void clear() {
     quads_.clear();

@@ -39,19 +39,25 @@ class EventDispatcher {
   std::string validate() const;
 
  private:
-  struct Claim {
-    std::weak_ptr<EventListener> listener;
+  // What the dispatcher knows of one touch between its began and its end.
+  struct TouchState {
     Touch touch;
+    std::weak_ptr<EventListener> claimer;  // the one-at-a-time listener that claimed it
+    bool swallowed = false;                // hidden from multi-touch listeners
   };
-  std::vector<EventListener*> ordered(Scene* scene, EventListener::Kind kind);
+  using Ordered = std::vector<std::shared_ptr<EventListener>>;
+  class DispatchScope;
+  Ordered ordered(Scene* scene, EventListener::Kind kind) const;
+  void add(std::shared_ptr<EventListener> listener);
   void flushPending();
+  void offerBegan(Scene* scene, TouchState& state);
+  void sendToMultiTouch(Scene* scene, TouchPhase phase, TouchState& state);
 
   std::vector<std::shared_ptr<EventListener>> listeners_;
   std::vector<std::shared_ptr<EventListener>> pendingAdd_;
   int dispatching_ = 0;
   std::uint64_t nextOrder_ = 0;
-  std::map<int, Claim> claims_;   // touch id -> one-at-a-time listener that claimed it
-  std::map<int, Touch> touches_;  // touch id -> last known state
+  std::map<int, TouchState> touches_;  // touch id -> state, from began to ended/cancelled
 };
 
 }  // namespace stage

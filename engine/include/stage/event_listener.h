@@ -3,6 +3,7 @@
 // or bound to a node (scene-graph priority: the topmost node first); a node-bound listener is
 // inactive while its node is off the stage and dies with it.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>

@@ -15,6 +15,7 @@ namespace stage {
 class Action;
 class DrawList;
 class PhysicsBody;
+class Stage;
 
 class Node : public std::enable_shared_from_this<Node> {
  public:
@@ -95,7 +96,10 @@ class Node : public std::enable_shared_from_this<Node> {
   Rect boundingBox() const;
 
   // --- lifecycle --------------------------------------------------------------------------
-  // Entry hooks run parent first, exit hooks children first. Subclasses call the base.
+  // Entry hooks run parent first, exit hooks children first: the tree walk calls them node by
+  // node, so an override may put its own code before or after the base call. Subclasses call
+  // the base (it keeps the running state). A child added to a running node enters at once (and
+  // gets onEnterTransitionDidFinish too when its parent already had it).
   virtual void onEnter();
   virtual void onEnterTransitionDidFinish();
   virtual void onExit();
@@ -110,7 +114,7 @@ class Node : public std::enable_shared_from_this<Node> {
   void stopAllActions();
   std::size_t numberOfRunningActions() const;
   // Steps every action that was running when the call began; actions added meanwhile wait.
-  void stepActions(float dt);
+  void stepActions(double dt);
 
   // --- physics ----------------------------------------------------------------------------
   void setPhysicsBody(std::shared_ptr<PhysicsBody> body);
@@ -130,8 +134,18 @@ class Node : public std::enable_shared_from_this<Node> {
   void markTransformDirty() { transformDirty_ = true; }
 
  private:
+  friend class Stage;
+  struct RunningAction {
+    std::shared_ptr<Action> action;
+    std::uint64_t serial = 0;  // order of runAction calls; actions stay sorted by it
+  };
   void enterTree();
+  void finishEntryTree();
   void exitTree();
+  // Steps the actions whose serial is at most `watermark` (those present when a walk began).
+  void stepActionsUpTo(double dt, std::uint64_t watermark);
+  std::uint64_t actionWatermark() const { return actionSerial_; }
+  std::string validateSubtree(const std::string& path) const;
 
   Node* parent_ = nullptr;
   std::vector<std::shared_ptr<Node>> children_;
@@ -158,7 +172,9 @@ class Node : public std::enable_shared_from_this<Node> {
   mutable bool transformDirty_ = true;
 
   bool running_ = false;
-  std::vector<std::shared_ptr<Action>> actions_;
+  bool entryFinished_ = false;
+  std::vector<RunningAction> actions_;
+  std::uint64_t actionSerial_ = 0;
   std::shared_ptr<PhysicsBody> body_;
 };
 

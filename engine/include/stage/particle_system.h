@@ -44,7 +44,9 @@ class ParticleSystem : public Node {
   void start();            // (re)starts emission, keeping live particles
   void stopSystem();       // stops emission; live particles fade out
   void resetSystem();      // restart: clears particles and starts emitting anew
+  // Emitting, or particles still alive.
   bool isActive() const { return active_; }
+  bool isEmitting() const { return emitting_; }
   std::size_t particleCount() const { return particles_.size(); }
   const ParticleDefinition& definition() const { return def_; }
   void setDefinition(const ParticleDefinition& def);
@@ -53,16 +55,19 @@ class ParticleSystem : public Node {
   void draw(DrawList& out, const Affine& world, Color4 color) const override;
 
  private:
+  // Particles live in design space: once emitted they move free of the emitter.
   struct Particle {
     Vec2 pos, velocity;
     float life = 0, age = 0, startSize = 0, endSize = 0;
   };
-  void emitOne();
+  void emitOne(const Affine& world);
+  float spread(float variance);  // uniform in -variance..variance
   ParticleDefinition def_;
   std::shared_ptr<const Texture> texture_;
   std::vector<Particle> particles_;
-  bool active_ = false;
-  float elapsed_ = 0, emitCarry_ = 0;
+  bool active_ = false;    // emitting, or particles still alive
+  bool emitting_ = false;
+  double elapsed_ = 0, emitCarry_ = 0;
   std::mt19937 rng_{12345};
 };
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "stage/assets.h"
 #include "stage/audio.h"
@@ -28,6 +29,7 @@
 
 namespace stage {
 
+class Node;
 class Scene;
 class FadeTransition;
 
@@ -45,8 +47,8 @@ class Stage {
   void setView(std::unique_ptr<View> view) { view_ = std::move(view); }
   void setSurfaceAttributes(const SurfaceAttributes& a) { surface_ = a; }
   const SurfaceAttributes& surfaceAttributes() const { return surface_; }
-  // Seconds per frame; default 1/30.
-  void setAnimationInterval(double seconds) { interval_ = seconds; }
+  // Seconds per frame; default 1/30. Stage time keeps what has passed and goes on at the new rate.
+  void setAnimationInterval(double seconds);
   double animationInterval() const { return interval_; }
   void setDisplayStats(bool on) { stats_ = on; }
   bool isDisplayStats() const { return stats_; }
@@ -111,15 +113,25 @@ class Stage {
   // The seeded random source of the game.
   std::mt19937& random() { return random_; }
   void seedRandom(std::uint32_t seed) { random_.seed(seed); }
-  // Ends the process through the platform's terminator (traced as "quit").
+  // Ends the process through the platform's terminator (traced as "quit") and ends the loop.
   void terminate(int status);
 
   // Checks the running tree and the dispatcher; returns an error text or an empty string.
   std::string validate() const;
 
  private:
+  // A node to step this frame, and the last of its actions that were there when the walk began.
+  struct WalkEntry {
+    std::shared_ptr<Node> node;
+    std::uint64_t watermark = 0;
+  };
   void takePendingScene();
-  void stepTree(Node* node, float dt);
+  void startFade(std::shared_ptr<Scene> next, double seconds);
+  void finishFade();
+  void traceScene(const Scene& scene);
+  void collectWalk(const std::shared_ptr<Node>& node);
+  void stepScenes();
+  void runCaptures();
 
   Platform platform_;
   Trace trace_;
@@ -146,6 +158,10 @@ class Stage {
   bool ended_ = false;
   double time_ = 0;
   std::uint64_t frame_ = 0;
+  double timeBase_ = 0;  // stage time at frameBase_, when the interval last changed
+  std::uint64_t frameBase_ = 0;
+  std::vector<WalkEntry> walk_;
+  DrawList frameList_;
 
   std::shared_ptr<Scene> running_;
   std::shared_ptr<Scene> pending_;

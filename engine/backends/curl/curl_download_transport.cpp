@@ -1,0 +1,133 @@
+// A GET into a temporary file beside its destination, moved into place when complete.
+
+#include "curl/curl_download_transport.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <utility>
+
+#include "curl/curl_easy.h"
+
+namespace stage::curl {
+
+namespace {
+
+constexpr int kLocalError = -1;
+constexpr int kNameAttempts = 8;
+
+std::string temporaryName(const std::string& path) {
+  std::random_device source;
+  char suffix[17];
+  std::snprintf(suffix, sizeof suffix, "%08x%08x", source(), source());
+  return path + ".part-" + suffix;
+}
+
+// Creates a temporary file that did not exist before (never reuses another run's).
+std::FILE* createTemporary(const std::string& path, std::string& name) {
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    name = temporaryName(path);
+    if (std::FILE* file = std::fopen(name.c_str(), "wbx")) return file;
+    if (errno != EEXIST) break;
+  }
+  return nullptr;
+}
+
+DownloadResult localFailure(const std::string& what, const std::string& path) {
+  DownloadResult result;
+  result.errorCode = kLocalError;
+  result.error = what + " " + path + ": " + std::strerror(errno);
+  return result;
+}
+
+class DownloadTransfer : public Transfer {
+ public:
+  DownloadTransfer(EasyHandle handle, std::FILE* file, std::string temporary, std::string path,
+                   std::function<void(DownloadResult)> done)
+      : handle_(std::move(handle)),
+        file_(file),
+        temporary_(std::move(temporary)),
+        path_(std::move(path)),
+        done_(std::move(done)) {
+    curl_easy_setopt(handle_.get(), CURLOPT_WRITEFUNCTION, &DownloadTransfer::write);
+    curl_easy_setopt(handle_.get(), CURLOPT_WRITEDATA, file_);
+    curl_easy_setopt(handle_.get(), CURLOPT_ERRORBUFFER, error_);
+  }
+
+  ~DownloadTransfer() override {
+    if (file_) {
+      std::fclose(file_);
+      std::remove(temporary_.c_str());
+    }
+  }
+
+  CURL* handle() override { return handle_.get(); }
+
+  void finish(CURLcode code) override {
+    const long status = responseStatus(handle_.get());
+    const bool closed = std::fclose(std::exchange(file_, nullptr)) == 0;
+    if (code == CURLE_OK && isSuccessStatus(status)) {
+      done_(closed ? moveIntoPlace() : discard(localFailure("cannot write", temporary_)));
+      return;
+    }
+    DownloadResult result;
+    result.errorCode = code != CURLE_OK ? static_cast<int>(code) : static_cast<int>(status);
+    result.error = describeFailure(code, error_, status);
+    done_(discard(std::move(result)));
+  }
+
+ private:
+  static std::size_t write(char* data, std::size_t size, std::size_t count, void* file) {
+    // A short count makes curl end the transfer with a write error.
+    return std::fwrite(data, size, count, static_cast<std::FILE*>(file)) * size;
+  }
+
+  DownloadResult moveIntoPlace() {
+    if (std::rename(temporary_.c_str(), path_.c_str()) != 0) {
+      return discard(localFailure("cannot move the download onto", path_));
+    }
+    DownloadResult result;
+    result.ok = true;
+    return result;
+  }
+
+  DownloadResult discard(DownloadResult result) {
+    std::remove(temporary_.c_str());
+    return result;
+  }
+
+  EasyHandle handle_;
+  std::FILE* file_;
+  std::string temporary_;
+  std::string path_;
+  std::function<void(DownloadResult)> done_;
+  char error_[CURL_ERROR_SIZE] = {};
+};
+
+}  // namespace
+
+void CurlDownloadTransport::download(const std::string& url, const std::string& path,
+                                     int connectTimeoutSeconds,
+                                     std::function<void(DownloadResult)> done) {
+  std::string temporary;
+  std::FILE* file = createTemporary(path, temporary);
+  if (!file) {
+    done(localFailure("cannot create a temporary file for", path));
+    return;
+  }
+  EasyHandle handle = makeGetHandle(url, connectTimeoutSeconds);
+  if (!handle) {
+    std::fclose(file);
+    std::remove(temporary.c_str());
+    DownloadResult failed;
+    failed.errorCode = kLocalError;
+    failed.error = "cannot start a transfer";
+    done(std::move(failed));
+    return;
+  }
+  worker_.submit(std::make_unique<DownloadTransfer>(std::move(handle), file, std::move(temporary),
+                                                    path, std::move(done)));
+}
+
+}  // namespace stage::curl

@@ -1,0 +1,65 @@
+// Shared easy-handle settings: only http and https are fetched, directly or through a redirect;
+// a transfer that stops moving for a minute is ended so a silent server cannot hold it forever.
+
+#include "curl/curl_easy.h"
+
+#include <algorithm>
+
+namespace stage::curl {
+
+namespace {
+
+constexpr long kMaxRedirects = 5;
+constexpr long kStallBytesPerSecond = 1;
+constexpr long kStallSeconds = 60;
+
+void restrictToHttp(CURL* handle) {
+#if LIBCURL_VERSION_NUM >= 0x075500  // 7.85: protocols named by string
+  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+#else
+  curl_easy_setopt(handle, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS,
+                   static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+#endif
+}
+
+}  // namespace
+
+EasyHandle makeGetHandle(const std::string& url, int connectTimeoutSeconds) {
+  EasyHandle handle(curl_easy_init());
+  if (!handle) return handle;
+  CURL* h = handle.get();
+  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+  restrictToHttp(h);
+  curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT,
+                   static_cast<long>(std::max(connectTimeoutSeconds, 0)));
+  curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, kStallBytesPerSecond);
+  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+  // Worker threads must not rely on signals (name resolution timeouts).
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  return handle;
+}
+
+long responseStatus(CURL* handle) {
+  long status = 0;
+  if (curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK) return 0;
+  return status;
+}
+
+bool isSuccessStatus(long status) { return status >= 200 && status < 300; }
+
+std::string describeFailure(CURLcode code, const char* errorBuffer, long status) {
+  if (code != CURLE_OK) {
+    std::string text = curl_easy_strerror(code);
+    if (errorBuffer && errorBuffer[0] != '\0') text += std::string(": ") + errorBuffer;
+    return text;
+  }
+  if (!isSuccessStatus(status)) return "HTTP status " + std::to_string(status);
+  return {};
+}
+
+}  // namespace stage::curl

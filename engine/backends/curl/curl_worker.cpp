@@ -1,0 +1,112 @@
+// The transfer worker: a thread driving a libcurl multi handle. New transfers are handed over
+// under a lock and the thread is woken through curl_multi_wakeup; finished ones are taken off
+// the multi handle and told their result.
+
+#include "curl/curl_worker.h"
+
+#include <algorithm>
+
+namespace stage::curl {
+
+namespace {
+constexpr int kIdleWaitMs = 1000;  // the thread also wakes on every submit and at shutdown
+}  // namespace
+
+bool ensureCurlInitialised() {
+  static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  return initialised;
+}
+
+TransferWorker::TransferWorker() {
+  if (ensureCurlInitialised()) multi_ = curl_multi_init();
+  if (multi_) thread_ = std::thread([this] { run(); });
+}
+
+TransferWorker::~TransferWorker() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  if (multi_) curl_multi_wakeup(multi_);
+  if (thread_.joinable()) thread_.join();
+  if (multi_) curl_multi_cleanup(multi_);
+}
+
+void TransferWorker::submit(std::unique_ptr<Transfer> transfer) {
+  {
+    std::lock_guard lock(mutex_);
+    if (multi_ && !stopping_) {
+      incoming_.push_back(std::move(transfer));
+    }
+  }
+  if (transfer) {
+    transfer->finish(multi_ ? CURLE_ABORTED_BY_CALLBACK : CURLE_FAILED_INIT);
+    return;
+  }
+  curl_multi_wakeup(multi_);
+}
+
+void TransferWorker::run() {
+  while (takeIncoming()) {
+    int stillRunning = 0;
+    curl_multi_perform(multi_, &stillRunning);
+    collectFinished();
+    curl_multi_poll(multi_, nullptr, 0, kIdleWaitMs, nullptr);
+  }
+  abortAll();
+}
+
+// Moves the queued transfers onto the multi handle; false once shutdown has begun.
+bool TransferWorker::takeIncoming() {
+  std::vector<std::unique_ptr<Transfer>> batch;
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return false;
+    batch.swap(incoming_);
+  }
+  for (auto& transfer : batch) {
+    if (curl_multi_add_handle(multi_, transfer->handle()) != CURLM_OK) {
+      transfer->finish(CURLE_FAILED_INIT);
+      continue;
+    }
+    running_.push_back(std::move(transfer));
+  }
+  return true;
+}
+
+void TransferWorker::collectFinished() {
+  int left = 0;
+  while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+    if (message->msg != CURLMSG_DONE) continue;
+    // The message does not outlive the removal of its handle.
+    CURL* handle = message->easy_handle;
+    const CURLcode code = message->data.result;
+    curl_multi_remove_handle(multi_, handle);
+    finish(handle, code);
+  }
+}
+
+void TransferWorker::finish(CURL* handle, CURLcode code) {
+  auto it = std::find_if(running_.begin(), running_.end(),
+                         [handle](const auto& t) { return t->handle() == handle; });
+  if (it == running_.end()) return;
+  std::unique_ptr<Transfer> transfer = std::move(*it);
+  running_.erase(it);
+  transfer->finish(code);
+}
+
+void TransferWorker::abortAll() {
+  std::vector<std::unique_ptr<Transfer>> queued;
+  {
+    std::lock_guard lock(mutex_);
+    queued.swap(incoming_);
+  }
+  for (auto& transfer : queued) transfer->finish(CURLE_ABORTED_BY_CALLBACK);
+  for (auto& transfer : running_) {
+    curl_multi_remove_handle(multi_, transfer->handle());
+    transfer->finish(CURLE_ABORTED_BY_CALLBACK);
+  }
+  running_.clear();
+}
+
+}  // namespace stage::curl

@@ -1,0 +1,53 @@
+#pragma once
+// One worker thread that runs libcurl transfers side by side (a multi handle), fed by a queue
+// of jobs from any thread. Each transfer finishes exactly once, on the worker thread: when it
+// is done, or with CURLE_ABORTED_BY_CALLBACK when the worker is destroyed first. The
+// destructor aborts what is still running and joins the thread.
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace stage::curl {
+
+// A configured easy handle and what to do with its outcome.
+class Transfer {
+ public:
+  virtual ~Transfer() = default;
+  virtual CURL* handle() = 0;
+  // Called once on the worker thread; the transfer is destroyed right after.
+  virtual void finish(CURLcode code) = 0;
+};
+
+// Initialises libcurl for the process on first use (thread-safe, never undone).
+bool ensureCurlInitialised();
+
+class TransferWorker {
+ public:
+  TransferWorker();
+  ~TransferWorker();
+  TransferWorker(const TransferWorker&) = delete;
+  TransferWorker& operator=(const TransferWorker&) = delete;
+
+  // Thread-safe. After destruction has begun the transfer is finished as aborted at once.
+  void submit(std::unique_ptr<Transfer> transfer);
+
+ private:
+  void run();
+  bool takeIncoming();
+  void collectFinished();
+  void abortAll();
+  void finish(CURL* handle, CURLcode code);
+
+  CURLM* multi_ = nullptr;
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<Transfer>> incoming_;
+  bool stopping_ = false;
+  std::vector<std::unique_ptr<Transfer>> running_;  // worker thread only
+  std::thread thread_;
+};
+
+}  // namespace stage::curl

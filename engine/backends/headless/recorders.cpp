@@ -1,0 +1,44 @@
+// The recording twins of the audio port and the log sink: they write down every call.
+// Leaves out: sound output; the log goes to stderr only when `echo` is set.
+
+#include <cstdio>
+
+#include "headless/headless_platform.h"
+
+namespace stage::headless {
+
+void RecordingAudio::playMusic(const std::string& path, bool loop) {
+  music = path;
+  musicLoop = loop;
+  ++musicStarts;
+}
+
+unsigned RecordingAudio::playEffect(const std::string& path, bool loop, float pitch, float pan,
+                                    float gain) {
+  const auto id = static_cast<unsigned>(effects.size() + 1);
+  effects.push_back({id, path, loop, pitch, pan, gain});
+  return id;
+}
+
+namespace {
+const char* levelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::debug:
+      return "debug";
+    case LogLevel::info:
+      return "info";
+    case LogLevel::warning:
+      return "warning";
+    case LogLevel::error:
+      return "error";
+  }
+  return "?";
+}
+}  // namespace
+
+void RecordingLogSink::write(LogLevel level, const std::string& text) {
+  lines.emplace_back(level, text);
+  if (echo) std::fprintf(stderr, "[%s] %s\n", levelName(level), text.c_str());
+}
+
+}  // namespace stage::headless

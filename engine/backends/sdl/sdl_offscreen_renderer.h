@@ -1,0 +1,40 @@
+#pragma once
+// A Renderer with real pixels and no window, for headless runs and tests:
+//   - SDL's software renderer drawing the design area into a surface of the given size;
+//   - everything SdlRenderer draws; the surface is read back directly for captures.
+// Leaves out: presenting anywhere (nothing is shown), GPU acceleration.
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "sdl/sdl_renderer.h"
+
+namespace stage::sdl {
+
+class OffscreenRenderer : public Renderer {
+ public:
+  // Null, with `error` set, when SDL cannot make the surface or the renderer.
+  static std::unique_ptr<OffscreenRenderer> create(int width, int height, std::string& error);
+  ~OffscreenRenderer() override;
+  OffscreenRenderer(const OffscreenRenderer&) = delete;
+  OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
+
+  void renderFrame(const DrawList& list) override { inner_->renderFrame(list); }
+  bool writeLastFrame(const std::string& path) override { return inner_->writeLastFrame(path); }
+  bool hasPixels() const override { return true; }
+
+  SdlRenderer& renderer() { return *inner_; }
+  SDL_Renderer* sdlRenderer() const { return sdl_; }
+  // The drawn pixels (ARGB8888).
+  SDL_Surface* surface() const { return surface_; }
+
+ private:
+  OffscreenRenderer(SDL_Surface* surface, SDL_Renderer* sdl);
+  SDL_Surface* surface_;
+  SDL_Renderer* sdl_;
+  std::unique_ptr<SdlRenderer> inner_;
+};
+
+}  // namespace stage::sdl

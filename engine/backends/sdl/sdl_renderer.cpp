@@ -1,0 +1,304 @@
+// SdlRenderer: a DrawList drawn through SDL_Renderer calls.
+
+#include "sdl/sdl_renderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "sdl/sdl_tiny_font.h"
+#include "stage/texture.h"
+
+namespace stage::sdl {
+
+// Decoded pixels of one picture for one renderer. Only SdlRenderer stores data in
+// Texture::rendererData, so the slot always holds one of these when it is set.
+struct SdlRenderer::TextureEntry {
+  SDL_Texture* texture = nullptr;
+  int width = 0, height = 0;
+  std::weak_ptr<int> life;
+  TextureEntry() = default;
+  TextureEntry(const TextureEntry&) = delete;
+  TextureEntry& operator=(const TextureEntry&) = delete;
+  ~TextureEntry() {
+    // A renderer that is gone has destroyed its textures already (or will, with itself).
+    if (texture && !life.expired()) SDL_DestroyTexture(texture);
+  }
+};
+
+// Consecutive geometry quads that share a texture and blend mode.
+struct SdlRenderer::Batch {
+  SDL_Texture* texture = nullptr;
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+};
+
+namespace {
+
+float dot(SDL_FPoint a, SDL_FPoint b) { return a.x * b.x + a.y * b.y; }
+float cross(SDL_FPoint a, SDL_FPoint b) { return a.x * b.y - a.y * b.x; }
+SDL_FPoint sub(SDL_FPoint a, SDL_FPoint b) { return {a.x - b.x, a.y - b.y}; }
+float length(SDL_FPoint a) { return std::sqrt(dot(a, a)); }
+
+SDL_BlendMode blendOf(const DrawQuad& q) {
+  return q.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+// A parallelogram with right angles: what RenderCopyEx can draw (rotated, mirrored).
+bool isRectangle(const SDL_FPoint (&p)[4]) {
+  const SDL_FPoint e1 = sub(p[1], p[0]), e2 = sub(p[0], p[3]);
+  const SDL_FPoint gap = sub(sub(p[2], p[1]), sub(p[3], p[0]));
+  if (std::abs(gap.x) > 0.01f || std::abs(gap.y) > 0.01f) return false;
+  return std::abs(dot(e1, e2)) <= 1e-3f * length(e1) * length(e2);
+}
+
+bool isUpright(const SDL_FPoint (&p)[4]) {
+  return std::abs(p[0].y - p[1].y) < 1e-3f && std::abs(p[0].x - p[3].x) < 1e-3f;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Options options)
+    : renderer_(renderer), options_(options), batch_(std::make_unique<Batch>()) {}
+
+SdlRenderer::~SdlRenderer() = default;
+
+void SdlRenderer::renderFrame(const DrawList& list) {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  draw(list, width, height);
+  SDL_RenderPresent(renderer_);
+  if (!options_.readsBackAfterPresent) last_ = list;
+  drewFrame_ = true;
+}
+
+void SdlRenderer::draw(const DrawList& list, int width, int height) {
+  stats_ = {};
+  stats_.quads = list.quads().size();
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const float sx = static_cast<float>(width) / options_.design.width;
+  const float sy = static_cast<float>(height) / options_.design.height;
+  for (const DrawQuad& q : list.quads()) drawQuad(q, sx, sy);
+  flushGeometry();
+  for (const WebViewPanel& panel : list.webViews()) drawWebView(panel, sx, sy);
+}
+
+void SdlRenderer::drawQuad(const DrawQuad& q, float sx, float sy) {
+  SDL_FPoint p[4];
+  for (int i = 0; i < 4; ++i) {
+    p[i] = {q.corners[i].x * sx, (options_.design.height - q.corners[i].y) * sy};
+  }
+  if (q.color.a == 0 || std::abs(cross(sub(p[2], p[0]), sub(p[3], p[1]))) < 1e-6f) {
+    ++stats_.skipped;
+    return;
+  }
+  if (!q.texture) {
+    if (isUpright(p)) {
+      fillRect(q, p);
+    } else {
+      appendGeometry(q, p, nullptr);
+    }
+    return;
+  }
+  const TextureEntry* entry = entryFor(*q.texture);
+  if (!entry->texture) {
+    ++stats_.skipped;
+    return;
+  }
+  if (isRectangle(p)) {
+    copyRect(q, p, entry->texture, entry->width, entry->height);
+  } else {
+    appendGeometry(q, p, entry->texture);
+  }
+}
+
+void SdlRenderer::copyRect(const DrawQuad& q, const SDL_FPoint (&p)[4], SDL_Texture* tex, int tw,
+                           int th) {
+  const SDL_Rect src{static_cast<int>(std::lround(q.uv.minX() * tw)),
+                     static_cast<int>(std::lround(q.uv.minY() * th)),
+                     static_cast<int>(std::lround(q.uv.size.width * tw)),
+                     static_cast<int>(std::lround(q.uv.size.height * th))};
+  if (src.w <= 0 || src.h <= 0) {
+    ++stats_.skipped;
+    return;
+  }
+  flushGeometry();
+  // e1 runs along the picture's rows, e2 down its columns (screen y grows downwards).
+  const SDL_FPoint e1 = sub(p[1], p[0]), e2 = sub(p[0], p[3]);
+  const float w = length(e1), h = length(e2);
+  SDL_RendererFlip flip = SDL_FLIP_NONE;
+  SDL_FPoint along = e1;
+  if (cross(e1, e2) < 0) {  // mirrored: draw flipped and turn the other way
+    flip = SDL_FLIP_HORIZONTAL;
+    along = {-e1.x, -e1.y};
+  }
+  double angle = std::atan2(along.y, along.x) * 180.0 / std::numbers::pi;
+  if (std::abs(angle) < 1e-4) angle = 0;
+  const float cx = (p[0].x + p[1].x + p[2].x + p[3].x) / 4;
+  const float cy = (p[0].y + p[1].y + p[2].y + p[3].y) / 4;
+  const SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+  SDL_SetTextureColorMod(tex, q.color.r, q.color.g, q.color.b);
+  SDL_SetTextureAlphaMod(tex, q.color.a);
+  SDL_SetTextureBlendMode(tex, blendOf(q));
+  if (angle == 0 && flip == SDL_FLIP_NONE) {
+    SDL_RenderCopyF(renderer_, tex, &src, &dst);
+  } else {
+    SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, flip);
+  }
+  ++stats_.copies;
+}
+
+void SdlRenderer::fillRect(const DrawQuad& q, const SDL_FPoint (&p)[4]) {
+  flushGeometry();
+  const float x0 = std::min(p[0].x, p[1].x), x1 = std::max(p[0].x, p[1].x);
+  const float y0 = std::min(p[0].y, p[3].y), y1 = std::max(p[0].y, p[3].y);
+  const SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
+  SDL_SetRenderDrawBlendMode(renderer_, blendOf(q));
+  SDL_SetRenderDrawColor(renderer_, q.color.r, q.color.g, q.color.b, q.color.a);
+  SDL_RenderFillRectF(renderer_, &r);
+  ++stats_.fills;
+}
+
+void SdlRenderer::appendGeometry(const DrawQuad& q, const SDL_FPoint (&p)[4], SDL_Texture* tex) {
+  Batch& b = *batch_;
+  const SDL_BlendMode blend = blendOf(q);
+  if (!b.vertices.empty() && (b.texture != tex || b.blend != blend)) flushGeometry();
+  b.texture = tex;
+  b.blend = blend;
+  const int base = static_cast<int>(b.vertices.size());
+  const SDL_Color c{q.color.r, q.color.g, q.color.b, q.color.a};
+  const float u0 = q.uv.minX(), u1 = q.uv.maxX(), v0 = q.uv.minY(), v1 = q.uv.maxY();
+  // Corners bottom left, bottom right, top right, top left; texture rows run from the top.
+  const SDL_FPoint uv[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+  for (int i = 0; i < 4; ++i) b.vertices.push_back(SDL_Vertex{p[i], c, uv[i]});
+  for (int i : {0, 1, 2, 0, 2, 3}) b.indices.push_back(base + i);
+}
+
+void SdlRenderer::flushGeometry() {
+  Batch& b = *batch_;
+  if (b.vertices.empty()) return;
+  if (b.texture) {
+    SDL_SetTextureColorMod(b.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(b.texture, 255);
+    SDL_SetTextureBlendMode(b.texture, b.blend);
+  } else {
+    SDL_SetRenderDrawBlendMode(renderer_, b.blend);
+  }
+  SDL_RenderGeometry(renderer_, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()),
+                     b.indices.data(), static_cast<int>(b.indices.size()));
+  ++stats_.geometry;
+  b.vertices.clear();
+  b.indices.clear();
+}
+
+void SdlRenderer::drawWebView(const WebViewPanel& panel, float sx, float sy) {
+  const Rect& f = panel.frame;
+  const SDL_FRect box{f.minX() * sx, (options_.design.height - f.maxY()) * sy, f.size.width * sx,
+                      f.size.height * sy};
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 150, 150, 150, 255);
+  SDL_RenderFillRectF(renderer_, &box);
+  const float border = std::max(1.0f, 2 * std::min(sx, sy));
+  const SDL_FRect inner{box.x + border, box.y + border, box.w - 2 * border, box.h - 2 * border};
+  SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
+  SDL_RenderFillRectF(renderer_, &inner);
+
+  // The address, wrapped to the panel, in the built-in font.
+  const float px = std::max(1.0f, std::round(2 * std::min(sx, sy)));
+  const float advance = (kGlyphWidth + 1) * px, lineHeight = (kGlyphHeight + 3) * px;
+  const float left = inner.x + 4 * px, right = inner.x + inner.w - 4 * px;
+  float x = left, y = inner.y + 4 * px;
+  std::vector<SDL_FRect> dots;
+  for (char ch : panel.url) {
+    if (x + advance > right && x > left) {
+      x = left;
+      y += lineHeight;
+    }
+    if (y + lineHeight > inner.y + inner.h) break;
+    const Glyph& g = glyphFor(ch);
+    for (int row = 0; row < kGlyphHeight; ++row) {
+      for (int col = 0; col < kGlyphWidth; ++col) {
+        if (g[row] & (1 << (kGlyphWidth - 1 - col))) {
+          dots.push_back({x + col * px, y + row * px, px, px});
+        }
+      }
+    }
+    x += advance;
+  }
+  SDL_SetRenderDrawColor(renderer_, 60, 60, 70, 255);
+  if (!dots.empty()) SDL_RenderFillRectsF(renderer_, dots.data(), static_cast<int>(dots.size()));
+}
+
+const SdlRenderer::TextureEntry* SdlRenderer::entryFor(const Texture& texture) {
+  auto* entry = static_cast<TextureEntry*>(texture.rendererData.get());
+  if (entry && entry->life.lock() == life_) return entry;
+  auto fresh = std::make_shared<TextureEntry>();
+  fresh->life = life_;
+  if (SDL_Surface* surface = IMG_Load(texture.path().c_str())) {
+    fresh->texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (fresh->texture && options_.smoothScaling) {
+      SDL_SetTextureScaleMode(fresh->texture, SDL_ScaleModeLinear);
+    }
+    fresh->width = surface->w;
+    fresh->height = surface->h;
+    SDL_FreeSurface(surface);
+  }
+  if (!fresh->texture) {
+    reporter_.reportOnce("decode:" + texture.path(), LogLevel::warning,
+                         "renderer: cannot use picture " + texture.path() + ": " + SDL_GetError());
+  }
+  texture.rendererData = fresh;
+  return fresh.get();
+}
+
+bool SdlRenderer::writeLastFrame(const std::string& path) {
+  if (!drewFrame_) return false;
+  if (options_.readsBackAfterPresent) {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    return readPixelsToPng(path, width, height);
+  }
+  // A window's presented frame is gone: draw the last list again into a texture.
+  const int width = static_cast<int>(options_.design.width);
+  const int height = static_cast<int>(options_.design.height);
+  SDL_Texture* target = SDL_RenderTargetSupported(renderer_)
+                            ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                                SDL_TEXTUREACCESS_TARGET, width, height)
+                            : nullptr;
+  if (!target) {
+    reporter_.reportOnce("target", LogLevel::error,
+                         std::string("renderer: cannot capture frames: ") + SDL_GetError());
+    return false;
+  }
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  const Stats frameStats = stats_;
+  SDL_SetRenderTarget(renderer_, target);
+  draw(last_, width, height);
+  const bool ok = readPixelsToPng(path, width, height);
+  SDL_SetRenderTarget(renderer_, previous);
+  SDL_DestroyTexture(target);
+  stats_ = frameStats;
+  return ok;
+}
+
+bool SdlRenderer::readPixelsToPng(const std::string& path, int width, int height) {
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+  if (!shot) return false;
+  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, shot->pixels,
+                                 shot->pitch) == 0;
+  if (!ok) {
+    reporter_.report(LogLevel::error,
+                     std::string("renderer: cannot read pixels: ") + SDL_GetError());
+  } else {
+    ok = IMG_SavePNG(shot, path.c_str()) == 0;
+  }
+  SDL_FreeSurface(shot);
+  return ok;
+}
+
+}  // namespace stage::sdl

@@ -1,0 +1,87 @@
+#pragma once
+// The Renderer port on an SDL_Renderer (a window's, or a software one on a surface):
+//   - textured quads with tint and alpha, alpha blending, additive blending for particles;
+//   - rectangles (axis-aligned, rotated, mirrored) through SDL_RenderCopyExF, which the
+//     software renderer draws faster; skewed quads through SDL_RenderGeometry, batched while
+//     consecutive quads share a texture and blend mode;
+//   - solid quads (the fade's black, panels) as filled rectangles or geometry;
+//   - web views as a white panel with a border and the address in the built-in bitmap font;
+//   - pictures decoded lazily through SDL2_image into Texture::rendererData, once per renderer;
+//   - design space stretched to the output with exact fit;
+//   - writeLastFrame: the last frame as PNG at the design size (read back straight from a
+//     surface target, or redrawn into a target texture for a window), false when the file
+//     cannot be written.
+// Leaves out: clipping nodes, shaders, texture atlases; a picture SDL2_image cannot decode
+// draws nothing and is reported once.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sdl/sdl_reporter.h"
+#include "stage/draw_list.h"
+#include "stage/ports.h"
+
+namespace stage::sdl {
+
+class SdlRenderer : public Renderer {
+ public:
+  struct Options {
+    Size design{960, 640};
+    // True when the pixels of a presented frame can still be read back (a software renderer
+    // on a surface); a window's back buffer cannot be trusted after present.
+    bool readsBackAfterPresent = false;
+    // Linear filtering of scaled pictures (cheap on a GPU; the software renderer is faster
+    // with nearest-pixel scaling).
+    bool smoothScaling = true;
+  };
+  // Draws through `renderer`, which must outlive this object.
+  SdlRenderer(SDL_Renderer* renderer, Options options);
+  ~SdlRenderer() override;
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  void renderFrame(const DrawList& list) override;
+  bool writeLastFrame(const std::string& path) override;
+  bool hasPixels() const override { return true; }
+
+  Reporter& reporter() { return reporter_; }
+
+  // What the last frame cost in SDL calls.
+  struct Stats {
+    std::size_t quads = 0;     // quads in the list
+    std::size_t copies = 0;    // SDL_RenderCopy(Ex)F calls
+    std::size_t fills = 0;     // SDL_RenderFillRectF calls
+    std::size_t geometry = 0;  // SDL_RenderGeometry calls (batches)
+    std::size_t skipped = 0;   // quads with no pixels to show
+  };
+  const Stats& stats() const { return stats_; }
+
+ private:
+  struct TextureEntry;
+  struct Batch;
+  void draw(const DrawList& list, int width, int height);
+  void drawQuad(const DrawQuad& q, float sx, float sy);
+  void copyRect(const DrawQuad& q, const SDL_FPoint (&p)[4], SDL_Texture* tex, int tw, int th);
+  void fillRect(const DrawQuad& q, const SDL_FPoint (&p)[4]);
+  void appendGeometry(const DrawQuad& q, const SDL_FPoint (&p)[4], SDL_Texture* tex);
+  void flushGeometry();
+  void drawWebView(const WebViewPanel& panel, float sx, float sy);
+  const TextureEntry* entryFor(const Texture& texture);
+  bool readPixelsToPng(const std::string& path, int width, int height);
+
+  SDL_Renderer* renderer_;
+  Options options_;
+  Reporter reporter_;
+  Stats stats_;
+  // Expires with this renderer, so textures it made are not destroyed through a dead one.
+  std::shared_ptr<int> life_ = std::make_shared<int>(0);
+  std::unique_ptr<Batch> batch_;
+  DrawList last_;
+  bool drewFrame_ = false;
+};
+
+}  // namespace stage::sdl

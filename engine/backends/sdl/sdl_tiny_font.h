@@ -1,0 +1,20 @@
+#pragma once
+// A built-in 5 x 7 bitmap font for placeholder text (the address on a web-view panel):
+//   - capitals, digits and the punctuation of web addresses; small letters show as capitals;
+//   - anything else shows as '?'.
+// Leaves out: kerning, wrapping, other scripts.
+
+#include <array>
+#include <cstdint>
+
+namespace stage::sdl {
+
+inline constexpr int kGlyphWidth = 5;
+inline constexpr int kGlyphHeight = 7;
+
+// Seven rows from the top; bit 4 of a row is its leftmost pixel.
+using Glyph = std::array<std::uint8_t, kGlyphHeight>;
+
+const Glyph& glyphFor(char c);
+
+}  // namespace stage::sdl

@@ -1,0 +1,18 @@
+#pragma once
+// A float as a JSON number that prints as the float reads (0.1f -> 0.1, not 0.10000000149).
+
+#include <charconv>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace stage {
+
+inline nlohmann::json jsonNumber(float v) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text - 1, v).ptr;
+  *end = '\0';
+  return std::strtod(text, nullptr);
+}
+
+}  // namespace stage

@@ -1,0 +1,285 @@
+#include "activities/activity_scene.h"
+
+#include "activities/activity_names.h"
+#include "promotion/big_banner_promotion.h"
+#include "promotion/exit_menu.h"
+#include "promotion/game_play.h"
+#include "stage/actions.h"
+#include "stage/particle_system.h"
+#include "stage/scene_files.h"
+#include "stage/sprite.h"
+#include "stage/stage.h"
+#include "stage/timeline.h"
+
+namespace stablestyle {
+
+using namespace activity_names;
+
+namespace {
+
+stage::Size visibleSize() {
+  const stage::View* view = stage::Stage::current().view();
+  return view != nullptr ? view->visibleSize() : stage::Size{960, 640};
+}
+
+stage::Settings& settings() { return stage::Stage::current().settings(); }
+
+}  // namespace
+
+stage::Timeline* runTimelineOn(stage::Node* node, const char* file) {
+  std::shared_ptr<stage::Timeline> timeline = stage::loadTimeline(file);
+  if (node == nullptr) return nullptr;
+  node->runAction(timeline);
+  return timeline.get();
+}
+
+ActivityScene::ActivityScene(const ActivityFrameValues& values) : values_(values) {
+  setName(values.className);
+}
+
+bool ActivityScene::initWithPhysicsWorld(stage::PhysicsWorld* world) {
+  if (!Layer::init()) return false;
+  stage::Stage::current().textures().removeAll();
+  busy = false;
+  auto black = stage::Sprite::create(kBlackPicture);
+  black->setName(kBlackNode);
+  black->setAnchorPoint({0, 1});
+  black->setScale(1, 1);
+  black->setPosition(0, 640);
+  addChild(black, kBlackZ);
+  setPhyWorld(world);
+  registerListeners();
+  buildSceneRoot();
+  buildBackdrop();
+  buildPony();
+  initActivity();
+  LoadButton();
+  return true;
+}
+
+void ActivityScene::setPhyWorld(stage::PhysicsWorld* world) {
+  physicsWorld = world;
+  const stage::Size size = visibleSize();
+  auto edgeNode = stage::Node::create();
+  edgeNode->setName(kEdgeNode);
+  edgeNode->setPosition(size.width / 2, size.height / 2);
+  edgeNode->setPhysicsBody(stage::PhysicsBody::createEdgeBox(size, {}, kEdgeWidth));
+  addChild(edgeNode);
+}
+
+void ActivityScene::registerListeners() {
+  stage::EventDispatcher& dispatcher = stage::Stage::current().dispatcher();
+
+  auto contacts = stage::EventListenerPhysicsContact::create();
+  contacts->onContactBegin = [](stage::PhysicsContact&) { return false; };
+  contacts->onContactPreSolve = [](stage::PhysicsContact&, stage::PhysicsContactPreSolve&) {
+    return false;
+  };
+  contacts->onContactPostSolve = [](stage::PhysicsContact&, const stage::PhysicsContactPostSolve&) {
+  };
+  dispatcher.addEventListenerWithSceneGraphPriority(contacts, this);
+
+  stage::Stage::current().setAccelerometerEnabled(true);
+  dispatcher.addEventListenerWithSceneGraphPriority(
+      stage::EventListenerAcceleration::create(
+          [this](const stage::Acceleration& reading) { onAcceleration(reading); }),
+      this);
+
+  auto touches = stage::EventListenerTouchOneByOne::create();
+  touches->setSwallowTouches(true);
+  touches->onTouchBegan = [this](stage::Touch* touch) { return onTouchBegan(touch); };
+  touches->onTouchMoved = [this](stage::Touch* touch) { onTouchMoved(touch); };
+  touches->onTouchEnded = [this](stage::Touch* touch) { onTouchEnded(touch); };
+  touches->onTouchCancelled = [this](stage::Touch* touch) { onTouchCancelled(touch); };
+  dispatcher.addEventListenerWithSceneGraphPriority(touches, this);
+}
+
+void ActivityScene::buildSceneRoot() {
+  std::shared_ptr<stage::Node> root = stage::loadSceneNode(values_.mainFile);
+  if (root == nullptr) root = stage::Node::create();
+  root->setPosition(480, 320);
+  root->setAnchorPoint({0.5f, 0.5f});
+  sceneRoot = root.get();
+  addChild(root, 0);
+  rootTimeline = runTimelineOn(sceneRoot, values_.mainFile);
+  rootTimeline->gotoFrameAndPause(0);
+}
+
+void ActivityScene::buildBackdrop() {
+  promotionButton = sceneRoot->lookup(kPromotionButtonNode);
+  backdrop = sceneRoot->lookup(kBackdropNode);
+  backdropTimeline = runTimelineOn(backdrop, values_.backdropTimelineFile);
+  if (backdrop == nullptr) return;
+  backdropTimeline->gotoFrameAndPause(0);
+  backdropTimeline->play(kBirdAnimation, true);
+  for (const char* name : kButterflyNodes) {
+    if (stage::Node* butterfly = backdrop->lookup(name)) {
+      playAnimation(butterfly, kButterflyFrameCount, kButterflyPrefix, kButterflyFrameSeconds, -1,
+                    false);
+    }
+  }
+}
+
+void ActivityScene::buildPony() {
+  ponyNode = sceneRoot->lookup(kPonyNode);
+  breathingTimeline = runTimelineOn(ponyNode, values_.ponyFile);
+  ponyTimeline = runTimelineOn(ponyNode, values_.ponyFile);
+  if (ponyNode == nullptr) return;
+  breathingTimeline->gotoFrameAndPause(0);
+  ponyTimeline->gotoFrameAndPause(values_.ponyStartFrame);
+  breathingTimeline->play(kBreathingAnimation, true);
+}
+
+void ActivityScene::LoadButton() {
+  if (values_.hasCamera) {
+    auto camera = stage::Sprite::create(kCameraPicture);
+    camera->setName(kCameraButtonNode);
+    camera->setPosition(values_.cameraPosition);
+    cameraButton = camera.get();
+    addChild(camera, kButtonZ);
+  }
+  auto next = stage::Sprite::create(kNextPicture);
+  next->setName(kNextButtonNode);
+  next->setPosition(values_.nextPosition);
+  nextButton = next.get();
+  addChild(next, kButtonZ);
+  if (values_.nextScale != 1) next->setScale(values_.nextScale);
+
+  auto home = stage::Sprite::create(kHomePicture);
+  home->setName(kHomeButtonNode);
+  home->setPosition(values_.homePosition);
+  homeButton = home.get();
+  addChild(home, kButtonZ);
+
+  addSoundButton(values_.soundButtonPosition, this);
+
+  auto burst = stage::ParticleSystem::create(kFinishBurstFile);
+  burst->setName(kFinishBurstNode);
+  burst->setPosition(values_.finishBurstPosition);
+  burst->stopSystem();
+  finishBurst = burst.get();
+  addChild(burst, kFinishBurstZ);
+
+  auto sparkle = stage::ParticleSystem::create(kTouchSparkleFile);
+  sparkle->setName(kTouchSparkleNode);
+  sparkle->setPosition(480, 320);
+  sparkle->stopSystem();
+  touchSparkle = sparkle.get();
+  addChild(sparkle, kTouchSparkleZ);
+
+  loadExtras();
+}
+
+void ActivityScene::onEnter() {
+  loadInterAd(this, nullptr);
+  addChild(BigBannerPromotion::scene(1, 2), kOverlayZ);
+  loadBigBanner();
+  if (std::shared_ptr<exitMenu> menu = exitMenu::createExitMenu(nullptr, this)) {
+    menu->setGlobalZOrder(kExitMenuGlobalZ);
+    exitMenuLayer = menu.get();
+    addChild(menu, kExitMenuZ);
+  }
+  Layer::onEnter();
+}
+
+void ActivityScene::onEnterTransitionDidFinish() { Layer::onEnterTransitionDidFinish(); }
+
+void ActivityScene::loadBigBanner() {
+  busy = true;
+  if (settings().getBool(kBigBannerCrossKey)) {
+    busy = false;
+    if (values_.startSound != nullptr) playEffect(values_.startSound, false);
+    startPlay();
+    return;
+  }
+  stage::after(this, kGatePollSeconds, [this] { loadBigBanner(); });
+}
+
+void ActivityScene::moreappCheck() {
+  if (settings().getBool(kMoreAppClickKey)) {
+    busy = false;
+    return;
+  }
+  stage::after(this, kGatePollSeconds, [this] { moreappCheck(); });
+}
+
+bool ActivityScene::onTouchBegan(stage::Touch* touch) {
+  if (!isSceneTouchEnable()) return false;
+  const stage::Vec2 worldPoint = touch->getLocation();
+  const stage::Vec2 scenePoint = convertToNodeSpace(worldPoint);
+  if (busy) return false;
+  for (std::size_t i = 0; i < values_.touchTestCount; ++i) {
+    runFrameTest(values_.touchTests[i], scenePoint);
+  }
+  return touchDownPlay(scenePoint, worldPoint);
+}
+
+void ActivityScene::runFrameTest(FrameTouchTest test, stage::Vec2 scenePoint) {
+  switch (test) {
+    case FrameTouchTest::promotion:
+      if (promotionButton != nullptr && promotionButton->boundingBox().contains(scenePoint)) {
+        promotionTap();
+      }
+      break;
+    case FrameTouchTest::home:
+      if (homeButton->boundingBox().contains(scenePoint)) leaveTo(values_.homeLeadsTo, true);
+      break;
+    case FrameTouchTest::next:
+      if (values_.nextLeadsTo != nullptr && nextButton->boundingBox().contains(scenePoint)) {
+        leaveTo(values_.nextLeadsTo, false);
+      }
+      break;
+    case FrameTouchTest::camera:
+      if (cameraButton != nullptr && cameraButton->boundingBox().contains(scenePoint)) cameraTap();
+      break;
+  }
+}
+
+void ActivityScene::promotionTap() {
+  busy = true;
+  stopAllEffect();
+  playEffect(kSelectionSound, false);
+  settings().setBool(kMoreAppClickKey, false);
+  moreappCheck();
+  addChild(GamePlay::scene(1, 2), kOverlayZ);
+}
+
+// Home first locks touch and stops the layer's delayed calls; next stops the sounds first.
+void ActivityScene::leaveTo(ActivityFrameValues::SceneFactory factory, bool isHome) {
+  if (isHome) {
+    disableSceneTouch();
+    stopAllActions();
+    stopAllEffect();
+  } else {
+    stopAllEffect();
+    disableSceneTouch();
+  }
+  playEffect(kSelectionSound, false);
+  stage::Stage::current().dispatcher().removeAllEventListeners();
+  runWithInterScene(factory());
+}
+
+void ActivityScene::onTouchMoved(stage::Touch* touch) {
+  const stage::Vec2 scenePoint = convertToNodeSpace(touch->getLocation());
+  touchSparkle->setPosition(scenePoint);
+  touchMovePlay(scenePoint);
+}
+
+void ActivityScene::onTouchEnded(stage::Touch* touch) {
+  const stage::Vec2 scenePoint = convertToNodeSpace(touch->getLocation());
+  touchSparkle->stopSystem();
+  touchUpPlay(scenePoint);
+}
+
+void ActivityScene::onTouchCancelled(stage::Touch* touch) { onTouchEnded(touch); }
+
+void ActivityScene::onAcceleration(const stage::Acceleration&) {}
+
+void ActivityScene::restartSparkleAt(stage::Vec2 point) {
+  touchSparkle->setPosition(point);
+  touchSparkle->resetSystem();
+}
+
+void ActivityScene::restartFinishBurst() { finishBurst->resetSystem(); }
+
+}  // namespace stablestyle

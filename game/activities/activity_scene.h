@@ -1,0 +1,121 @@
+#pragma once
+// The frame that the four activity scenes share: the scene and layer factories, the
+// initialisation preamble, the buttons and particle systems, scene entry with the ad overlay,
+// the banner and the exit menu, the banner and more-apps gates, the frame's part of the touch
+// handlers and the ways the scene is left. A scene class gives its row of the per-scene values
+// and its own play through the hooks below.
+
+#include <memory>
+
+#include "activities/activity_frame_values.h"
+#include "promotion/load_ad.h"
+#include "stage/layer.h"
+#include "stage/physics.h"
+#include "stage/scene.h"
+#include "stage/touch.h"
+
+namespace stage {
+class Node;
+class ParticleSystem;
+class PhysicsWorld;
+class Sprite;
+class Timeline;
+}  // namespace stage
+
+namespace stablestyle {
+
+class ActivityScene : public stage::Layer, public loadAd {
+ public:
+  explicit ActivityScene(const ActivityFrameValues& values);
+
+  // A new scene with a physics world holding a new `T` layer made for that world.
+  template <class T>
+  static std::shared_ptr<stage::Scene> makeScene();
+  // A new `T` layer, initialised for `world`; null when the initialisation fails.
+  template <class T>
+  static std::shared_ptr<T> makeLayer(stage::PhysicsWorld* world);
+
+  // The initialisation step: the preamble, the scene's own nodes, then LoadButton().
+  virtual bool initWithPhysicsWorld(stage::PhysicsWorld* world);
+  void setPhyWorld(stage::PhysicsWorld* world);
+  void LoadButton();
+  void loadBigBanner();
+  void moreappCheck();
+
+  // Engine callbacks.
+  void onEnter() override;
+  void onEnterTransitionDidFinish() override;
+  bool onTouchBegan(stage::Touch* touch);
+  void onTouchMoved(stage::Touch* touch);
+  void onTouchEnded(stage::Touch* touch);
+  void onTouchCancelled(stage::Touch* touch);
+  void onAcceleration(const stage::Acceleration& reading);
+
+  const ActivityFrameValues& frameValues() const { return values_; }
+  bool isBusy() const { return busy; }
+
+ protected:
+  // The scene's own nodes and state (after the frame's scene root, backdrop and pony).
+  virtual void initActivity() = 0;
+  // The scene's extras after the frame's buttons.
+  virtual void loadExtras() {}
+  // The start of play, when the banner has closed.
+  virtual void startPlay() = 0;
+  // The activity's part of a touch-down, after the frame's tests; returns whether it claims.
+  virtual bool touchDownPlay(stage::Vec2 scenePoint, stage::Vec2 worldPoint) = 0;
+  // The activity's part of a move and of a lift (after the sparkle has followed or stopped).
+  virtual void touchMovePlay(stage::Vec2 scenePoint) = 0;
+  virtual void touchUpPlay(stage::Vec2 scenePoint) = 0;
+  virtual void cameraTap() {}
+
+  // Moves the finger sparkle to `point` and starts it anew.
+  void restartSparkleAt(stage::Vec2 point);
+  void restartFinishBurst();
+
+  stage::PhysicsWorld* physicsWorld = nullptr;
+  stage::Node* exitMenuLayer = nullptr;
+  stage::Sprite* homeButton = nullptr;
+  stage::Sprite* nextButton = nullptr;
+  stage::Sprite* cameraButton = nullptr;
+  stage::Node* promotionButton = nullptr;
+  stage::Node* sceneRoot = nullptr;
+  stage::Timeline* rootTimeline = nullptr;
+  stage::Node* backdrop = nullptr;
+  stage::Timeline* backdropTimeline = nullptr;
+  stage::Node* ponyNode = nullptr;
+  stage::Timeline* breathingTimeline = nullptr;
+  stage::Timeline* ponyTimeline = nullptr;
+  bool busy = false;
+  stage::ParticleSystem* touchSparkle = nullptr;
+  stage::ParticleSystem* finishBurst = nullptr;
+
+ private:
+  void registerListeners();
+  void buildSceneRoot();
+  void buildBackdrop();
+  void buildPony();
+  void runFrameTest(FrameTouchTest test, stage::Vec2 scenePoint);
+  void promotionTap();
+  void leaveTo(ActivityFrameValues::SceneFactory factory, bool isHome);
+
+  const ActivityFrameValues& values_;
+};
+
+// Runs `timeline` on `node` (as an action that the node owns) and returns it.
+stage::Timeline* runTimelineOn(stage::Node* node, const char* file);
+
+template <class T>
+std::shared_ptr<stage::Scene> ActivityScene::makeScene() {
+  auto scene = stage::Scene::createWithPhysics();
+  if (auto layer = makeLayer<T>(scene->physicsWorld())) scene->addChild(layer, 0);
+  return scene;
+}
+
+template <class T>
+std::shared_ptr<T> ActivityScene::makeLayer(stage::PhysicsWorld* world) {
+  auto layer = std::make_shared<T>();
+  if (!layer->initWithPhysicsWorld(world)) return nullptr;
+  return layer;
+}
+
+}  // namespace stablestyle

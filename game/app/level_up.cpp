@@ -1,0 +1,140 @@
+#include "app/level_up.h"
+
+#include "activities/timed_steps.h"
+#include "app/level_up_names.h"
+#include "app/scene_factories.h"
+#include "stage/event_listener.h"
+#include "stage/menu.h"
+#include "stage/particle_system.h"
+#include "stage/scene.h"
+#include "stage/scene_files.h"
+#include "stage/stage.h"
+#include "stage/timeline.h"
+
+namespace stablestyle {
+
+using namespace level_up_names;
+
+namespace {
+
+stage::ParticleSystem* stoppedParticles(stage::Node* root, const char* name) {
+  auto* system = dynamic_cast<stage::ParticleSystem*>(root->lookup(name));
+  if (system != nullptr) system->stopSystem();
+  return system;
+}
+
+void restart(stage::ParticleSystem* system) {
+  if (system != nullptr) system->resetSystem();
+}
+
+}  // namespace
+
+std::shared_ptr<LevelUp> LevelUp::createLevelUp(stage::Menu* menu, stage::Node* layer, int number) {
+  auto levelUp = std::make_shared<LevelUp>();
+  if (!levelUp->init(menu, layer, number)) return nullptr;
+  return levelUp;
+}
+
+bool LevelUp::init(stage::Menu* menu, stage::Node* layer, int number) {
+  if (!Layer::init()) return false;
+  setName(kLayerName);
+  activityNumber = number;
+  callerLayer = layer;
+
+  auto listener = stage::EventListenerTouchOneByOne::create();
+  listener->setSwallowTouches(true);
+  listener->onTouchBegan = [this](stage::Touch* touch) { return onTouchBegan(touch); };
+  stage::Stage::current().dispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+  ready = false;
+
+  std::shared_ptr<stage::Node> root = stage::loadSceneNode(kMenuFile);
+  if (root == nullptr) root = stage::Node::create();
+  if (menu != nullptr) {
+    menu->setEnabled(false);
+    menu->setVisible(false);
+  }
+  root->setPosition(480, 320);
+  root->setAnchorPoint({0.5f, 0.5f});
+  root->setScale(1.0f);
+  popupRoot = root.get();
+  addChild(root, kRootZ);
+  popupRoot->setGlobalZOrder(kRootGlobalZ);
+
+  std::shared_ptr<stage::Timeline> rootTimeline = stage::loadTimeline(kMenuFile);
+  timeline = rootTimeline.get();
+  popupRoot->runAction(rootTimeline);
+
+  homeNode = popupRoot->lookup(kHomeNode);
+  replayNode = popupRoot->lookup(kReplayNode);
+  nextNode = popupRoot->lookup(kNextNode);
+  heart0 = stoppedParticles(popupRoot, kHeart0Node);
+  heart1 = stoppedParticles(popupRoot, kHeart1Node);
+  star = stoppedParticles(popupRoot, kStarNode);
+  return true;
+}
+
+void LevelUp::showLevel() {
+  runAtTimes(this, {
+                       {0.0,
+                        [this] {
+                          playEffect(kSparklesSound, false);
+                          timeline->play(kRewardAnimation, false);
+                        }},
+                       {0.33, [this] { restart(heart0); }},
+                       {0.48, [this] { restart(heart1); }},
+                       {1.48,
+                        [this] {
+                          restart(star);
+                          playEffect(kCongratulationSound, false);
+                          timeline->play(kTextAnimation, true);
+                          ready = true;
+                        }},
+                   });
+}
+
+bool LevelUp::onTouchBegan(stage::Touch* touch) {
+  if (!ready) return false;
+  const stage::Vec2 point = convertToNodeSpace(touch->getLocation());
+  playEffect(kSelectionSound, false);
+  if (homeNode != nullptr && homeNode->boundingBox().contains(point)) {
+    leave();
+    runScene(makeSelectionScene());
+  } else if (replayNode != nullptr && replayNode->boundingBox().contains(point)) {
+    leave();
+    runSceneNumber(activityNumber);
+  } else if (nextNode != nullptr && nextNode->boundingBox().contains(point) &&
+             nextNode->isVisible()) {
+    leave();
+    runSceneNumber(activityNumber + 1);
+  }
+  return false;
+}
+
+// Every touch and key listener goes; the next scene registers its own.
+void LevelUp::leave() {
+  stage::EventDispatcher& dispatcher = stage::Stage::current().dispatcher();
+  dispatcher.removeEventListenersForKind(stage::EventListener::Kind::touchOneByOne);
+  dispatcher.removeEventListenersForKind(stage::EventListener::Kind::touchAllAtOnce);
+  dispatcher.removeEventListenersForKind(stage::EventListener::Kind::keyboard);
+}
+
+void LevelUp::runSceneNumber(int number) {
+  switch (number) {
+    case 1:
+      runScene(makeCleaningScene());
+      break;
+    case 2:
+      runScene(makeSpaScene());
+      break;
+    case 3:
+      runScene(makeMakeUpScene());
+      break;
+    case 4:
+      runScene(makeDressUpScene());
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace stablestyle

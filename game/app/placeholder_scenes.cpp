@@ -1,0 +1,21 @@
+// Stand-ins for the screens that are not built yet. Each is one function: the issue that
+// builds a screen removes its line here and defines the factory beside the screen's class.
+
+#include "app/scene_factories.h"
+
+namespace stablestyle {
+
+std::shared_ptr<stage::Scene> makeSplashScene() { return makePlaceholderScene("Splash"); }
+std::shared_ptr<stage::Scene> makeMainMenuScene() { return makePlaceholderScene("MainMenu"); }
+std::shared_ptr<stage::Scene> makeSelectionScene() {
+  return makePlaceholderScene("GamePlaySceneSelection");
+}
+std::shared_ptr<stage::Scene> makeSpaScene() { return makePlaceholderScene("GamePlaySceneSpa"); }
+std::shared_ptr<stage::Scene> makeMakeUpScene() {
+  return makePlaceholderScene("GamePlaySceneMakeUp");
+}
+std::shared_ptr<stage::Scene> makeDressUpScene() {
+  return makePlaceholderScene("GamePlayScenceDressUp");
+}
+
+}  // namespace stablestyle

@@ -1,0 +1,19 @@
+#include "app/scene_factories.h"
+
+#include "activities/game_play_scene_cleaning.h"
+#include "stage/layer.h"
+#include "stage/scene.h"
+
+namespace stablestyle {
+
+std::shared_ptr<stage::Scene> makeCleaningScene() { return GamePlaySceneCleaning::scene(); }
+
+std::shared_ptr<stage::Scene> makePlaceholderScene(const char* layerName) {
+  auto scene = stage::Scene::create();
+  auto layer = stage::Layer::create();
+  layer->setName(layerName);
+  scene->addChild(layer, 0);
+  return scene;
+}
+
+}  // namespace stablestyle

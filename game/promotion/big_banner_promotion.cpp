@@ -1,0 +1,122 @@
+#include "promotion/big_banner_promotion.h"
+
+#include "promotion/promoted_link.h"
+#include "promotion/promotion.h"
+#include "promotion/promotion_names.h"
+#include "promotion/root.h"
+#include "stage/actions.h"
+#include "stage/event_listener.h"
+#include "stage/scene_files.h"
+#include "stage/sprite.h"
+#include "stage/stage.h"
+#include "stage/timeline.h"
+
+namespace stablestyle {
+
+using namespace promotion_names;
+
+namespace {
+
+stage::Settings& settings() { return stage::Stage::current().settings(); }
+
+// How far the cross sits below its place in the scene file.
+constexpr float kCrossDrop = 90;
+
+}  // namespace
+
+std::shared_ptr<BigBannerPromotion> BigBannerPromotion::scene(int, int) {
+  auto layer = std::make_shared<BigBannerPromotion>();
+  if (!layer->init()) return nullptr;
+  return layer;
+}
+
+bool BigBannerPromotion::init() {
+  if (!stage::Layer::init()) return false;
+  setName(kBannerLayerName);
+  createAllListener();
+  return true;
+}
+
+void BigBannerPromotion::createAllListener() {
+  auto listener = stage::EventListenerTouchAllAtOnce::create();
+  listener->onTouchesBegan = [this](const auto& touches) { onTouchesBegan(touches); };
+  listener->onTouchesMoved = [this](const auto& touches) { onTouchesMoved(touches); };
+  listener->onTouchesEnded = [this](const auto& touches) { onTouchesEnded(touches); };
+  listener->onTouchesCancelled = [this](const auto& touches) { onTouchesCancelled(touches); };
+  stage::Stage::current().dispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+  initGame();
+}
+
+void BigBannerPromotion::initGame() {
+  Root::getInstance()->hideAds(kBannerPlacement);
+  Promotion::instance()->callForLinks();
+  settings().setBool(kBigBannerCrossKey, false);
+
+  auto root = stage::loadSceneNode(kBannerFile);
+  if (root == nullptr) return;
+  root->setPosition(480, 320);
+  root->setAnchorPoint({0.5f, 0.5f});
+  root->setGlobalZOrder(3);
+  bannerRoot = root.get();
+  addChild(root, 0);
+  auto timeline = stage::loadTimeline(kBannerFile);
+  bannerTimeline = timeline.get();
+  bannerRoot->runAction(timeline);
+  bannerTimeline->gotoFrameAndPause(0);
+  bannerTimeline->play(kBannerShowAnimation, false);
+
+  crossButton = bannerRoot->lookup(kBannerCrossNode);
+  if (crossButton != nullptr) {
+    crossButton->setPosition(crossButton->position().x, crossButton->position().y - kCrossDrop);
+  }
+  bannerPicture = dynamic_cast<stage::Sprite*>(bannerRoot->lookup(kBannerPictureNode));
+
+  pictureReady = settings().getBool(kDownloadBigBannerKey, false);
+  if (pictureReady && bannerPicture != nullptr) {
+    const std::string path = settings().getString(kBannerLandscapePathKey);
+    // A later batch may have replaced the file under the same name.
+    stage::Stage::current().textures().remove(path);
+    bannerPicture->setTexture(path);
+  }
+}
+
+void BigBannerPromotion::onTouchesBegan(const std::vector<stage::Touch*>& touches) {
+  if (touches.empty() || bannerRoot == nullptr) return;
+  touchPoint = bannerRoot->convertToNodeSpace(touches.front()->getLocation());
+  // Every touch-down that reaches the banner sounds, also once it is closed.
+  playEffect(kSelectionSound, false);
+  if (crossButton != nullptr && crossButton->isVisible() &&
+      crossButton->boundingBox().contains(touchPoint)) {
+    closeBanner();
+  }
+  if (bannerPicture != nullptr && bannerPicture->isVisible() &&
+      bannerPicture->boundingBox().contains(touchPoint) &&
+      !settings().getBool(kExitVisibleKey, false) && pictureReady) {
+    openBannerLink();
+  }
+}
+
+void BigBannerPromotion::onTouchesMoved(const std::vector<stage::Touch*>& touches) {
+  if (!touches.empty()) touchPoint = touches.front()->getLocation();
+}
+
+void BigBannerPromotion::onTouchesEnded(const std::vector<stage::Touch*>& touches) {
+  if (!touches.empty()) touchPoint = touches.front()->getLocation();
+}
+
+void BigBannerPromotion::onTouchesCancelled(const std::vector<stage::Touch*>&) {}
+
+void BigBannerPromotion::closeBanner() {
+  settings().setBool(kBigBannerCrossKey, true);
+  stage::after(this, 0.5, [this] { enableSceneTouch(); });
+  bannerTimeline->play(kEmptyAnimation, false);
+  Root::getInstance()->loadAds(kBannerPlacement);
+  Root::getInstance()->showAds(kBannerPlacement);
+}
+
+void BigBannerPromotion::openBannerLink() {
+  const std::string link = settings().getString(kBannerLinkKey);
+  if (!link.empty()) openPromotedLink(link);
+}
+
+}  // namespace stablestyle

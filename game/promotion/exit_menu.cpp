@@ -1,0 +1,150 @@
+#include "promotion/exit_menu.h"
+
+#include "promotion/promotion_names.h"
+#include "services/music_names.h"
+#include "stage/actions.h"
+#include "stage/event_listener.h"
+#include "stage/menu.h"
+#include "stage/scene_files.h"
+#include "stage/stage.h"
+#include "stage/timeline.h"
+
+namespace stablestyle {
+
+using namespace promotion_names;
+
+namespace {
+
+stage::Settings& settings() { return stage::Stage::current().settings(); }
+
+void setSceneTouch(bool enabled) { settings().setBool(music_names::kTouchStateKey, enabled); }
+
+std::shared_ptr<stage::Node> buildFullScreen(const char* file) {
+  auto node = stage::loadSceneNode(file);
+  if (node == nullptr) return nullptr;
+  node->setPosition(480, 320);
+  node->setAnchorPoint({0.5f, 0.5f});
+  node->setGlobalZOrder(2);
+  return node;
+}
+
+}  // namespace
+
+std::shared_ptr<exitMenu> exitMenu::createExitMenu(stage::Menu* menu, stage::Node* owner) {
+  auto layer = std::make_shared<exitMenu>();
+  if (!layer->init(menu, owner)) return nullptr;
+  return layer;
+}
+
+exitMenu::~exitMenu() {
+  // The key listener has a fixed priority, so nothing else ties it to this layer.
+  if (keyListener != nullptr && stage::Stage::hasCurrent()) {
+    stage::Stage::current().dispatcher().removeEventListener(keyListener.get());
+  }
+}
+
+bool exitMenu::init(stage::Menu* menu, stage::Node* owner) {
+  if (!stage::Layer::init()) return false;
+  setName(kExitMenuLayerName);
+  ownerLayer = owner;
+  ownerMenu = menu;
+  onMainFlag = settings().getBool(kIsOnMainKey, false);
+  panelReadyFlag = settings().getBool(kExitImageReadyKey, false);
+
+  auto touches = stage::EventListenerTouchOneByOne::create();
+  touches->setSwallowTouches(true);
+  touches->onTouchBegan = [this](stage::Touch* touch) { return onTouchBegan(touch); };
+  stage::Stage::current().dispatcher().addEventListenerWithSceneGraphPriority(touches, this);
+
+  dimmer = panelRoot = textNode = yesButton = noButton = nullptr;
+  panelTimeline = nullptr;
+  ignoreTouches = true;
+  stage::after(this, 1.0, [this] { ignoreTouches = false; });
+  if (!panelReadyFlag) loadDefault();
+  return true;
+}
+
+void exitMenu::loadDefault() {
+  if (!onMainFlag) setSceneTouch(true);
+  shown = false;
+  ignoreTouches = false;
+
+  keyListener = stage::EventListenerKeyboard::create();
+  keyListener->onKeyReleased = [this](stage::KeyCode key) { onKeyReleased(key); };
+  stage::Stage::current().dispatcher().addEventListenerWithFixedPriority(keyListener,
+                                                                         kExitKeyPriority);
+
+  auto black = buildFullScreen(kDimmerFile);
+  if (black != nullptr) {
+    black->setVisible(false);
+    dimmer = black.get();
+    addChild(black, 0);
+  }
+  auto panel = buildFullScreen(kExitPanelFile);
+  if (panel == nullptr) return;
+  panelRoot = panel.get();
+  addChild(panel, 0);
+  auto timeline = stage::loadTimeline(kExitPanelFile);
+  panelTimeline = timeline.get();
+  panelRoot->runAction(timeline);
+  panelTimeline->gotoFrameAndPause(0);
+
+  textNode = panelRoot->lookup(kExitTextNode);
+  if (textNode == nullptr) return;
+  yesButton = textNode->lookup(kExitYesNode);
+  noButton = textNode->lookup(kExitNoNode);
+}
+
+void exitMenu::onKeyReleased(stage::KeyCode key) {
+  if (key != stage::KeyCode::back && key != stage::KeyCode::backspace) return;
+  if (!shown) {
+    showPanel();
+  } else {
+    hidePanelByKey();
+  }
+}
+
+bool exitMenu::onTouchBegan(stage::Touch* touch) {
+  if (ignoreTouches || textNode == nullptr) return false;
+  const stage::Vec2 point = textNode->convertToNodeSpace(touch->getLocation());
+  // Both tests run whether the panel is shown or not: the hidden pose keeps the buttons away.
+  if (noButton != nullptr && noButton->boundingBox().contains(point)) hidePanelByNo();
+  if (yesButton != nullptr && yesButton->boundingBox().contains(point)) quitGame();
+  return false;
+}
+
+void exitMenu::showPanel() {
+  shown = true;
+  setSceneTouch(false);
+  if (panelTimeline != nullptr) panelTimeline->play(kExitInAnimation, false);
+  if (dimmer != nullptr) dimmer->setVisible(true);
+  settings().setBool(kExitVisibleKey, true);
+  if (ownerMenu != nullptr) ownerMenu->setEnabled(false);
+}
+
+void exitMenu::hidePanelByKey() {
+  shown = false;
+  stage::after(this, 1.5, [] { setSceneTouch(true); });
+  if (panelTimeline != nullptr) panelTimeline->play(kExitOutAnimation, false);
+  if (dimmer != nullptr) dimmer->setVisible(false);
+  settings().setBool(kExitVisibleKey, false);
+  stage::after(this, 0.1, [] { settings().setBool(kExitVisibleKey, false); });
+  if (ownerMenu != nullptr) ownerMenu->setEnabled(true);
+}
+
+void exitMenu::hidePanelByNo() {
+  shown = false;
+  stage::after(this, 1.5, [] { setSceneTouch(true); });
+  if (panelTimeline != nullptr) panelTimeline->play(kExitOutAnimation, false);
+  if (dimmer != nullptr) dimmer->setVisible(false);
+  stage::after(this, 0.1, [] { settings().setBool(kExitVisibleKey, false); });
+  if (ownerMenu != nullptr) ownerMenu->setEnabled(true);
+}
+
+void exitMenu::quitGame() {
+  settings().setBool(kExitVisibleKey, false);
+  stage::Stage::current().end();
+  stage::Stage::current().terminate(0);
+}
+
+}  // namespace stablestyle

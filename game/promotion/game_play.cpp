@@ -1,0 +1,124 @@
+#include "promotion/game_play.h"
+
+#include "promotion/promoted_link.h"
+#include "promotion/promotion.h"
+#include "promotion/promotion_names.h"
+#include "promotion/root.h"
+#include "services/music_names.h"
+#include "stage/actions.h"
+#include "stage/event_listener.h"
+#include "stage/scene_files.h"
+#include "stage/sprite.h"
+#include "stage/stage.h"
+#include "stage/timeline.h"
+
+namespace stablestyle {
+
+using namespace promotion_names;
+
+namespace {
+
+stage::Settings& settings() { return stage::Stage::current().settings(); }
+
+bool hits(const stage::Node* node, stage::Vec2 point) {
+  return node != nullptr && node->isVisible() && node->boundingBox().contains(point);
+}
+
+}  // namespace
+
+std::shared_ptr<GamePlay> GamePlay::scene(int, int) {
+  auto layer = std::make_shared<GamePlay>();
+  if (!layer->init()) return nullptr;
+  return layer;
+}
+
+bool GamePlay::init() {
+  if (!stage::Layer::init()) return false;
+  setName(kMoreAppsLayerName);
+  createAllListener();
+  return true;
+}
+
+void GamePlay::createAllListener() {
+  auto listener = stage::EventListenerTouchAllAtOnce::create();
+  listener->onTouchesBegan = [this](const auto& touches) { onTouchesBegan(touches); };
+  listener->onTouchesMoved = [this](const auto& touches) { onTouchesMoved(touches); };
+  listener->onTouchesEnded = [this](const auto& touches) { onTouchesEnded(touches); };
+  listener->onTouchesCancelled = [this](const auto& touches) { onTouchesCancelled(touches); };
+  stage::Stage::current().dispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+  initGame();
+}
+
+void GamePlay::initGame() {
+  Promotion::instance()->callforMoreApps();
+  settings().setBool(kHideTestBannerKey, true);
+  Root::getInstance()->hideAds(kBannerPlacement);
+
+  auto root = stage::loadSceneNode(kMoreAppsFile);
+  if (root == nullptr) return;
+  root->setPosition(480, 320);
+  root->setAnchorPoint({0.5f, 0.5f});
+  root->setGlobalZOrder(3);
+  moreAppsRoot = root.get();
+  addChild(root, 0);
+  auto timeline = stage::loadTimeline(kMoreAppsFile);
+  moreAppsTimeline = timeline.get();
+  moreAppsRoot->runAction(timeline);
+  moreAppsTimeline->gotoFrameAndPause(0);
+  moreAppsTimeline->play(kFirstPageAnimation, false);
+
+  closeCross = moreAppsRoot->lookup(kMoreAppsCrossNode);
+  nextPageButton = moreAppsRoot->lookup(kMoreAppsNextNode);
+  backPageButton = moreAppsRoot->lookup(kMoreAppsBackNode);
+  for (int i = 0; i < kTileCount; ++i) {
+    tiles[i] = dynamic_cast<stage::Sprite*>(moreAppsRoot->lookup(moreAppsTileNode(i)));
+  }
+
+  picturesReady = settings().getBool(kDownloadMoreAppsKey, false);
+  if (!picturesReady) return;
+  for (int i = 0; i < kTileCount; ++i) {
+    if (tiles[i] == nullptr) continue;
+    const std::string path = settings().getString(moreGamePicturePathKey(i));
+    // A later batch may have replaced the file under the same name.
+    stage::Stage::current().textures().remove(path);
+    tiles[i]->setTexture(path);
+  }
+}
+
+void GamePlay::onTouchesBegan(const std::vector<stage::Touch*>& touches) {
+  if (touches.empty() || moreAppsRoot == nullptr) return;
+  touchPoint = moreAppsRoot->convertToNodeSpace(touches.front()->getLocation());
+  // Each test stands on its own: a tap inside a button and a tile runs both.
+  if (hits(closeCross, touchPoint)) closeScreen();
+  if (hits(nextPageButton, touchPoint)) moreAppsTimeline->play(kSecondPageAnimation, false);
+  if (hits(backPageButton, touchPoint)) moreAppsTimeline->play(kFirstPageAnimation, false);
+  for (int i = 0; i < kTileCount; ++i) {
+    if (hits(tiles[i], touchPoint) && picturesReady) openTileLink(i);
+  }
+}
+
+void GamePlay::onTouchesMoved(const std::vector<stage::Touch*>& touches) {
+  if (!touches.empty()) touchPoint = touches.front()->getLocation();
+}
+
+void GamePlay::onTouchesEnded(const std::vector<stage::Touch*>& touches) {
+  if (!touches.empty()) touchPoint = touches.front()->getLocation();
+}
+
+void GamePlay::onTouchesCancelled(const std::vector<stage::Touch*>&) {}
+
+void GamePlay::closeScreen() {
+  settings().setBool(kMoreAppClickKey, true);
+  Root::getInstance()->loadAds(kBannerPlacement);
+  Root::getInstance()->showAds(kBannerPlacement);
+  settings().setBool(kHideTestBannerKey, false);
+  stage::after(this, 0.5, [] { settings().setBool(music_names::kTouchStateKey, true); });
+  moreAppsTimeline->play(kEmptyAnimation, false);
+}
+
+void GamePlay::openTileLink(int tile) {
+  const std::string link = settings().getString(moreGameLinkKey(tile));
+  if (!link.empty()) openPromotedLink(link);
+}
+
+}  // namespace stablestyle

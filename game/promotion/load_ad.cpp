@@ -1,0 +1,97 @@
+#include "promotion/load_ad.h"
+
+#include <memory>
+
+#include "promotion/promotion_names.h"
+#include "promotion/root.h"
+#include "stage/actions.h"
+#include "stage/menu.h"
+#include "stage/progress_bar.h"
+#include "stage/sprite.h"
+#include "stage/stage.h"
+
+namespace stablestyle {
+
+using namespace promotion_names;
+
+namespace {
+
+stage::Settings& settings() { return stage::Stage::current().settings(); }
+
+stage::Size visibleSize() {
+  const stage::View* view = stage::Stage::current().view();
+  return view != nullptr ? view->visibleSize() : stage::Size{960, 640};
+}
+
+}  // namespace
+
+void loadAd::loadInterAd(stage::Node* layer, stage::Menu* menu) {
+  hostLayer = layer;
+  hostMenu = menu;
+  showImage();
+}
+
+void loadAd::showImage() {
+  auto backdrop = stage::Sprite::create(kOverlayBackdropPicture);
+  backdrop->setName(kOverlayNode);
+  backdrop->setPosition(0, 0);
+  backdrop->setAnchorPoint({0, 0});
+  overlayBackdrop = backdrop.get();
+  hostLayer->addChild(backdrop, kOverlayLocalZ);
+
+  settings().setBool(kBigBannerLoadKey, false);
+  if (hostMenu != nullptr) hostMenu->setEnabled(false);
+  Root::getInstance()->loadAds(kFullScreenPlacement);
+
+  const stage::Size visible = visibleSize();
+  barPosition = {visible.width / 2, visible.height / 2 - 34 * visible.height / 100};
+  settings().setBool(kIsOnLoadingKey, true);
+
+  auto strip = stage::Sprite::create(kOverlayStripPicture);
+  strip->setName(kOverlayStripNode);
+  strip->setPosition(barPosition);
+  overlayStrip = strip.get();
+  overlayBackdrop->addChild(strip, 3);
+
+  auto bar = stage::ProgressBar::create(stage::Sprite::create(kOverlayBarPicture));
+  bar->setName(kOverlayBarNode);
+  bar->setBarChangeRate({1, 0});
+  bar->setMidpoint({0, 0.5f});
+  bar->setPercentage(0);
+  bar->setPosition(barPosition);
+  overlayBar = bar.get();
+  overlayBackdrop->addChild(bar, 5);
+
+  const int useCase = settings().getInt(kUseCaseKey, 2);
+  settings().setInt(kLoadKey, 1);
+  const int fillSeconds = settings().getInt(kLoadKey, 5);
+  const int showSeconds = settings().getInt(kShowKey, 1);
+  // Any other use case leaves the overlay up with nothing timed.
+  if (useCase != 1 && useCase != 2) return;
+  fillBar(static_cast<float>(fillSeconds));
+  stage::after(hostLayer, showSeconds + 1.0,
+               [] { Root::getInstance()->showAds(kFullScreenPlacement); });
+}
+
+void loadAd::fillBar(float fillSeconds) {
+  overlayBar->runAction(stage::Sequence::create(
+      stage::DelayTime::create(1.0), stage::ProgressTo::create(fillSeconds, 100),
+      stage::CallFunc::create([] { settings().setBool(kIsOnLoadingKey, false); }),
+      stage::CallFunc::create([] { stage::Stage::current().log().debug("i am back form hell"); }),
+      stage::DelayTime::create(0.2), stage::CallFunc::create([this] { removeOverlay(); })));
+}
+
+void loadAd::removeOverlay() {
+  // This runs inside the bar's own action: keep the backdrop (and so the bar and the action)
+  // alive until the frame's queue is drained, after the action has finished its step.
+  std::shared_ptr<stage::Node> keep = overlayBackdrop->shared_from_this();
+  stage::Stage::current().mainQueue().post([keep] {});
+  hostLayer->removeChild(overlayBackdrop);
+  overlayBackdrop = nullptr;
+  overlayStrip = nullptr;
+  overlayBar = nullptr;
+  if (hostMenu != nullptr) hostMenu->setEnabled(true);
+  settings().setBool(kBigBannerLoadKey, true);
+}
+
+}  // namespace stablestyle

@@ -1,0 +1,43 @@
+#include "promotion/promoted_link.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string_view>
+
+#include "stage/stage.h"
+
+namespace stablestyle {
+
+namespace {
+
+constexpr std::array<std::string_view, 3> kOpenableSchemes = {"http", "https", "market"};
+
+std::string lowerScheme(const std::string& link) {
+  const std::size_t colon = link.find(':');
+  if (colon == std::string::npos) return {};
+  std::string scheme = link.substr(0, colon);
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return scheme;
+}
+
+}  // namespace
+
+bool isOpenableLink(const std::string& link) {
+  const std::string scheme = lowerScheme(link);
+  return std::find(kOpenableSchemes.begin(), kOpenableSchemes.end(), scheme) !=
+         kOpenableSchemes.end();
+}
+
+bool openPromotedLink(const std::string& link) {
+  stage::Stage& stage = stage::Stage::current();
+  if (!isOpenableLink(link)) {
+    stage.log().warning("promotion link not opened (scheme not allowed): %s", link.c_str());
+    return false;
+  }
+  stage.urls().open(link);
+  return true;
+}
+
+}  // namespace stablestyle

@@ -1,0 +1,14 @@
+#pragma once
+// Store links from the promotion feeds go to the platform's URL opener only when they are web
+// or store addresses; anything else (file, javascript, intent, ...) is logged and dropped.
+
+#include <string>
+
+namespace stablestyle {
+
+// True for http:, https: and market: links (the scheme compared without regard to case).
+bool isOpenableLink(const std::string& link);
+// Opens `link` when it is openable; returns whether it was handed to the opener.
+bool openPromotedLink(const std::string& link);
+
+}  // namespace stablestyle

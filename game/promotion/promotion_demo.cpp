@@ -1,0 +1,115 @@
+#include "promotion/promotion_demo.h"
+
+#include "promotion/big_banner_promotion.h"
+#include "promotion/exit_menu.h"
+#include "promotion/game_play.h"
+#include "promotion/promotion_names.h"
+#include "stage/actions.h"
+#include "stage/event_listener.h"
+#include "stage/scene.h"
+#include "stage/sprite.h"
+#include "stage/stage.h"
+
+namespace stablestyle {
+
+using namespace promotion_names;
+
+namespace {
+
+stage::Settings& settings() { return stage::Stage::current().settings(); }
+
+constexpr const char* kDemoBackdropPicture = "promotion/demoBackdrop.png";
+constexpr const char* kDemoPromotionPicture = "promotion/moreAppsButton.png";
+constexpr stage::Vec2 kPromotionButtonPosition{90, 555};
+constexpr stage::Vec2 kSoundButtonPosition{80, 60};
+// How often a locked screen looks again whether an overlay was closed.
+constexpr double kPollSeconds = 2.0;
+
+}  // namespace
+
+std::shared_ptr<stage::Scene> PromotionDemo::scene() {
+  auto scene = stage::Scene::create();
+  if (auto layer = create()) scene->addChild(layer, 0);
+  return scene;
+}
+
+std::shared_ptr<PromotionDemo> PromotionDemo::create() {
+  auto layer = std::make_shared<PromotionDemo>();
+  if (!layer->init()) return nullptr;
+  return layer;
+}
+
+bool PromotionDemo::init() {
+  if (!stage::Layer::init()) return false;
+  setName(kPromotionDemoLayerName);
+  busy = false;
+
+  auto backdrop = stage::Sprite::create(kDemoBackdropPicture);
+  backdrop->setName("backdrop");
+  backdrop->setPosition(480, 320);
+  addChild(backdrop, 0);
+
+  auto listener = stage::EventListenerTouchOneByOne::create();
+  listener->setSwallowTouches(true);
+  listener->onTouchBegan = [this](stage::Touch* touch) { return onTouchBegan(touch); };
+  stage::Stage::current().dispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+
+  auto button = stage::Sprite::create(kDemoPromotionPicture);
+  button->setName(kPromotionButtonNode);
+  button->setPosition(kPromotionButtonPosition);
+  promotionButton = button.get();
+  addChild(button, 1);
+  addSoundButton(kSoundButtonPosition, this);
+  return true;
+}
+
+void PromotionDemo::onEnter() {
+  loadInterAd(this, nullptr);
+  addChild(BigBannerPromotion::scene(1, 2), kPromotionLocalZ);
+  loadBigBanner();
+  auto menu = exitMenu::createExitMenu(nullptr, this);
+  if (menu != nullptr) {
+    menu->setGlobalZOrder(kExitMenuGlobalZ);
+    exitMenuLayer = menu.get();
+    addChild(menu, kExitMenuLocalZ);
+  }
+  stage::Layer::onEnter();
+}
+
+void PromotionDemo::loadBigBanner() {
+  busy = true;
+  if (settings().getBool(kBigBannerCrossKey, false)) {
+    busy = false;
+    stage::Stage::current().log().debug("promotion demo: banner closed, play is open");
+    return;
+  }
+  stage::after(this, kPollSeconds, [this] { loadBigBanner(); });
+}
+
+void PromotionDemo::moreappCheck() {
+  if (settings().getBool(kMoreAppClickKey, false)) {
+    busy = false;
+    return;
+  }
+  stage::after(this, kPollSeconds, [this] { moreappCheck(); });
+}
+
+bool PromotionDemo::onTouchBegan(stage::Touch* touch) {
+  if (!isSceneTouchEnable()) return false;
+  const stage::Vec2 point = convertToNodeSpace(touch->getLocation());
+  if (busy) return false;
+  if (promotionButton->boundingBox().contains(point)) openMoreApps();
+  // Nothing here is dragged, so the touch goes on to the overlays' listeners.
+  return false;
+}
+
+void PromotionDemo::openMoreApps() {
+  busy = true;
+  stopAllEffect();
+  playEffect(kSelectionSound, false);
+  settings().setBool(kMoreAppClickKey, false);
+  moreappCheck();
+  addChild(GamePlay::scene(1, 2), kPromotionLocalZ);
+}
+
+}  // namespace stablestyle

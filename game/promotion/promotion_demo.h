@@ -1,0 +1,45 @@
+#pragma once
+// A test screen that carries the promotion overlays the way the activity scenes do: on entry
+// the ad-loading overlay, the banner and the exit menu; a promotion button that opens the
+// more-apps screen; "BigBannerCross" and "MoreAppClick" polled every 2 s while play is locked.
+
+#include <memory>
+
+#include "promotion/load_ad.h"
+#include "stage/layer.h"
+
+namespace stage {
+class Scene;
+class Sprite;
+struct Touch;
+}  // namespace stage
+
+namespace stablestyle {
+
+class exitMenu;
+
+class PromotionDemo : public stage::Layer, public loadAd {
+ public:
+  static std::shared_ptr<stage::Scene> scene();
+  static std::shared_ptr<PromotionDemo> create();
+
+  bool init() override;
+  void onEnter() override;
+
+  // The banner gate: play stays locked until the banner's cross was tapped.
+  void loadBigBanner();
+  // The more-apps gate: play stays locked until the more-apps screen was closed.
+  void moreappCheck();
+
+  bool onTouchBegan(stage::Touch* touch);
+  bool isBusy() const { return busy; }
+
+ private:
+  void openMoreApps();
+
+  stage::Sprite* promotionButton = nullptr;
+  exitMenu* exitMenuLayer = nullptr;
+  bool busy = false;
+};
+
+}  // namespace stablestyle

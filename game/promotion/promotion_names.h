@@ -1,0 +1,92 @@
+#pragma once
+// Settings keys, node, animation, picture and sound names of the promotion subsystem (the feed
+// client, the host bridge, the ad-loading overlay, the banner, the more-apps screen and the exit
+// menu), spelled as the game stores and loads them.
+
+#include <string>
+
+namespace stablestyle::promotion_names {
+
+// --- feed client: what the screens read of it ------------------------------------------------
+inline constexpr const char* kDownloadBigBannerKey = "downloadBigBanner";
+inline constexpr const char* kDownloadMoreAppsKey = "downloadmoreapps";
+inline constexpr const char* kBannerLinkKey = "BiggBannerlinkget0";
+// The banner shows the landscape picture, the second path of the banner batch.
+inline constexpr const char* kBannerLandscapePathKey = "ImagePathgameName1.png";
+inline constexpr int kMoreAppsTileCount = 11;
+// "moregamelinkget" + i: the store link of more-apps entry i.
+inline std::string moreGameLinkKey(int i) { return "moregamelinkget" + std::to_string(i); }
+// "ImagePathmoregameName" + i + ".jpg": the full path of tile i's downloaded picture.
+inline std::string moreGamePicturePathKey(int i) {
+  return "ImagePathmoregameName" + std::to_string(i) + ".jpg";
+}
+
+// --- host bridge --------------------------------------------------------------------------
+inline constexpr const char* kHostLoadAd = "loadAd";
+inline constexpr const char* kHostShowAd = "showAd";
+inline constexpr const char* kHostHideAd = "hideAd";
+inline constexpr const char* kHostUniqueId = "getUniqueID";
+inline constexpr const char* kDefaultDeviceId = "1234567890";
+inline constexpr int kBannerPlacement = 1;
+inline constexpr int kFullScreenPlacement = 2;
+
+// --- ad-loading overlay -------------------------------------------------------------------
+inline constexpr const char* kIsOnLoadingKey = "isOnLoading";
+inline constexpr const char* kBigBannerLoadKey = "BigBannerload";
+inline constexpr const char* kUseCaseKey = "useCase";
+inline constexpr const char* kLoadKey = "load";
+inline constexpr const char* kShowKey = "show";
+inline constexpr const char* kOverlayBackdropPicture = "promotion/Adloading/bg.png";
+inline constexpr const char* kOverlayStripPicture = "promotion/Adloading/strip.png";
+inline constexpr const char* kOverlayBarPicture = "promotion/Adloading/bar.png";
+inline constexpr const char* kOverlayNode = "loadAd";
+inline constexpr const char* kOverlayStripNode = "overlayStrip";
+inline constexpr const char* kOverlayBarNode = "overlayBar";
+inline constexpr int kOverlayLocalZ = 33;
+
+// --- full-screen banner -------------------------------------------------------------------
+inline constexpr const char* kBigBannerCrossKey = "BigBannerCross";
+inline constexpr const char* kBannerFile = "promotion/BigBannerland.csb";
+inline constexpr const char* kBannerCrossNode = "cross";
+inline constexpr const char* kBannerPictureNode = "white";
+inline constexpr const char* kBannerShowAnimation = "ShowAdd";
+inline constexpr const char* kEmptyAnimation = "Empty";
+inline constexpr const char* kSelectionSound = "sounds/selection.mp3";
+inline constexpr const char* kBannerLayerName = "BigBannerPromotion";
+// Both the banner and the more-apps screen sit at this local z-order over their screen.
+inline constexpr int kPromotionLocalZ = 31;
+
+// --- more-apps screen ---------------------------------------------------------------------
+inline constexpr const char* kMoreAppClickKey = "MoreAppClick";
+inline constexpr const char* kHideTestBannerKey = "hidetestbaanner";
+inline constexpr const char* kMoreAppsFile = "promotion/moreappPromotionland.csb";
+inline constexpr const char* kMoreAppsCrossNode = "crossbtn";
+inline constexpr const char* kMoreAppsNextNode = "nextbtn";
+inline constexpr const char* kMoreAppsBackNode = "backbtn";
+inline constexpr const char* kFirstPageAnimation = "showScreen";
+inline constexpr const char* kSecondPageAnimation = "nextScreen";
+inline constexpr const char* kMoreAppsLayerName = "GamePlay";
+// "exitAd_" + i: tile i of the more-apps screen.
+inline std::string moreAppsTileNode(int i) { return "exitAd_" + std::to_string(i); }
+
+// --- exit menu ----------------------------------------------------------------------------
+inline constexpr const char* kExitVisibleKey = "exitVisible";
+inline constexpr const char* kIsOnMainKey = "isOnMain";
+inline constexpr const char* kExitImageReadyKey = "downloadExitImageComplete";
+inline constexpr const char* kDimmerFile = "Armatures/black.csb";
+inline constexpr const char* kExitPanelFile = "exitMenu.csb";
+inline constexpr const char* kExitTextNode = "text";
+inline constexpr const char* kExitYesNode = "yes";
+inline constexpr const char* kExitNoNode = "no";
+inline constexpr const char* kExitInAnimation = "exitIn";
+inline constexpr const char* kExitOutAnimation = "exitOut";
+inline constexpr const char* kExitMenuLayerName = "exitMenu";
+inline constexpr int kExitMenuLocalZ = 30;
+inline constexpr float kExitMenuGlobalZ = 10;
+inline constexpr int kExitKeyPriority = 3;
+
+// --- the test screen that carries the overlays ---------------------------------------------
+inline constexpr const char* kPromotionDemoLayerName = "PromotionDemo";
+inline constexpr const char* kPromotionButtonNode = "promotionButton";
+
+}  // namespace stablestyle::promotion_names

@@ -1,0 +1,73 @@
+// Building the ports of a desktop run.
+
+#include "desktop_platform.h"
+
+#include "curl/curl_download_transport.h"
+#include "curl/curl_http_transport.h"
+#include "desktop_ports.h"
+#include "headless/headless_platform.h"
+#include "sdl/sdl_audio.h"
+#include "sdl/sdl_image_decoder.h"
+#include "sdl/sdl_offscreen_renderer.h"
+#include "sdl/sdl_renderer.h"
+#include "sdl/sdl_window.h"
+#include "sqlite/sqlite_settings_store.h"
+
+namespace stablestyle::desktop {
+namespace {
+
+void addRenderer(DesktopPlatform& out, RunMode mode, stage::sdl::SdlWindow* window) {
+  if (mode == RunMode::window) {
+    auto renderer = std::make_unique<stage::sdl::SdlRenderer>(window->renderer(),
+                                                              stage::sdl::SdlRenderer::Options{});
+    out.rendererReports = &renderer->reporter();
+    out.platform.renderer = std::move(renderer);
+    return;
+  }
+  if (mode == RunMode::headless) {
+    std::string error;
+    if (auto offscreen = stage::sdl::OffscreenRenderer::create(960, 640, error)) {
+      out.rendererReports = &offscreen->renderer().reporter();
+      out.platform.renderer = std::move(offscreen);
+      return;
+    }
+    out.note = "no offscreen renderer (" + error + "): frames are not drawn";
+  }
+  out.platform.renderer = std::make_unique<stage::headless::NullRenderer>();
+}
+
+}  // namespace
+
+DesktopPlatform makeDesktopPlatform(RunMode mode, stage::sdl::SdlWindow* window,
+                                    const std::string& assetRoot, const std::string& writableDir) {
+  DesktopPlatform out;
+  stage::Platform& p = out.platform;
+  auto log = std::make_unique<StderrLogSink>();
+  addRenderer(out, mode, window);
+  if (mode == RunMode::noRender) {
+    p.images = std::make_unique<stage::headless::PictureSizeReader>();
+  } else {
+    p.images = std::make_unique<stage::sdl::SdlImageDecoder>();
+  }
+  if (mode == RunMode::window) {
+    auto audio = std::make_unique<stage::sdl::SdlAudio>();
+    out.audioReports = &audio->reporter();
+    p.audio = std::move(audio);
+  } else {
+    p.audio = std::make_unique<stage::headless::RecordingAudio>();
+  }
+  p.settings = std::make_unique<stage::sqlite::SqliteSettingsStore>(writableDir, log.get());
+  p.http = std::make_unique<stage::curl::CurlHttpTransport>();
+  p.downloads = std::make_unique<stage::curl::CurlDownloadTransport>();
+  p.urls = std::make_unique<DesktopUrlOpener>(*log, mode == RunMode::window);
+  p.host = std::make_unique<DesktopHostCalls>(*log);
+  auto terminator = std::make_unique<DesktopTerminator>();
+  out.terminator = terminator.get();
+  p.terminator = std::move(terminator);
+  p.log = std::move(log);
+  p.assetRoot = assetRoot;
+  p.writableDir = writableDir;
+  return out;
+}
+
+}  // namespace stablestyle::desktop

@@ -1,0 +1,39 @@
+#pragma once
+// The ports of one run of the desktop program, by mode:
+//   window     SDL renderer of the window, SDL2_image, SDL2_mixer (silent without a device)
+//   headless   SDL software renderer on an offscreen surface (real pixels), SDL2_image, a
+//              recording audio port (virtual time has nothing to play along with)
+//   no-render  null renderer (captures fail), picture sizes from file headers, recording audio
+// All modes: the SQLite settings store and the curl transports, desktop URL opener, host calls
+// and terminator, the log on stderr.
+
+#include <string>
+
+#include "stage/platform.h"
+
+namespace stage::sdl {
+class Reporter;
+class SdlWindow;
+}  // namespace stage::sdl
+
+namespace stablestyle::desktop {
+
+class DesktopTerminator;
+
+enum class RunMode { window, headless, noRender };
+
+struct DesktopPlatform {
+  stage::Platform platform;
+  // Non-owning views into the ports above.
+  DesktopTerminator* terminator = nullptr;
+  stage::sdl::Reporter* rendererReports = nullptr;  // null without an SDL renderer
+  stage::sdl::Reporter* audioReports = nullptr;     // null without SDL audio
+  std::string note;  // what could not be had (the offscreen renderer), for the log
+};
+
+// `window` is required in window mode and must outlive the platform. `writableDir` ends with
+// a separator.
+DesktopPlatform makeDesktopPlatform(RunMode mode, stage::sdl::SdlWindow* window,
+                                    const std::string& assetRoot, const std::string& writableDir);
+
+}  // namespace stablestyle::desktop

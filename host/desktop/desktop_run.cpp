@@ -1,0 +1,190 @@
+// runProgram: the mode, the platform, the stage, the application and the loop of one run.
+
+#include "desktop_run.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "app/app_entry.h"
+#include "build_settings.h"
+#include "demo_scene.h"
+#include "desktop_platform.h"
+#include "desktop_ports.h"
+#include "frame_loops.h"
+#include "script_driver.h"
+#include "script_parser.h"
+#include "sdl/sdl_reporter.h"
+#include "sdl/sdl_window.h"
+#include "stage/application.h"
+#include "stage/scene.h"
+#include "stage/stage.h"
+#include "trace_file.h"
+
+namespace stablestyle::desktop {
+namespace {
+
+constexpr const char* kDemoSceneName = "demo";
+constexpr double kUnscriptedHeadlessSeconds = 30;
+
+void say(const std::string& text) { std::fprintf(stderr, "stablestyle: %s\n", text.c_str()); }
+
+bool hasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
+}
+
+std::optional<Script> loadScript(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    say("cannot read the script " + path);
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  ScriptError error;
+  auto script = parseScript(text.str(), error);
+  if (!script) say(path + ":" + std::to_string(error.line) + ": " + error.message);
+  return script;
+}
+
+// The writable directory, made if needed, with a trailing separator.
+std::optional<std::string> prepareDataDir(const std::string& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (!std::filesystem::is_directory(dir, ec)) {
+    say("cannot make the data directory " + dir);
+    return std::nullopt;
+  }
+  return dir.ends_with('/') ? dir : dir + "/";
+}
+
+// The application of the run: the demonstration one for --scene demo or when there is no
+// game application; otherwise the game's, starting at --scene when one is given.
+struct Launch {
+  std::unique_ptr<stage::Application> app;
+  std::shared_ptr<bool> unknownScene = std::make_shared<bool>(false);
+};
+
+Launch chooseApplication(const DesktopOptions& o, const ProgramFiles& files) {
+  Launch launch;
+  if (o.scene != kDemoSceneName) {
+    std::function<std::shared_ptr<stage::Scene>()> first;
+    if (!o.scene.empty()) {
+      first = [name = o.scene, unknown = launch.unknownScene] {
+        auto scene = makeSceneByName(name);
+        *unknown = scene == nullptr;
+        return scene;
+      };
+    }
+    launch.app = makeApplication(std::move(first));
+  }
+  if (!launch.app) launch.app = std::make_unique<DemoApplication>(files.demoScene);
+  return launch;
+}
+
+// Sends what the backends report to the stage's log (and so to the trace).
+void attachReports(stage::Stage& stage, const DesktopPlatform& dp) {
+  auto toLog = [&stage](stage::LogLevel level, const std::string& text) {
+    stage.log().write(level, text);
+  };
+  if (dp.rendererReports) dp.rendererReports->attach(toLog);
+  if (dp.audioReports) dp.audioReports->attach(toLog);
+  if (!dp.note.empty()) stage.log().warning("%s", dp.note.c_str());
+}
+
+int runLoop(const DesktopOptions& o, const Script& script, std::size_t first, stage::Stage& stage,
+            ScriptDriver& driver, FrameLoop& loop, bool windowed) {
+  if (!o.script.empty()) {
+    ScriptError error;
+    if (driver.run(script, first, error)) return 0;
+    const std::string where = o.script + ":" + std::to_string(error.line) + ": ";
+    say(where + error.message);
+    stage.log().error("script %s%s", where.c_str(), error.message.c_str());
+    return 2;
+  }
+  if (windowed) {
+    while (!loop.finished()) loop.frame();
+    return 0;
+  }
+  say("headless without a script: running " + std::to_string(int(kUnscriptedHeadlessSeconds)) +
+      " s of stage time");
+  for (long i = driver.framesFor(kUnscriptedHeadlessSeconds); i > 0 && !loop.finished(); --i) {
+    loop.frame();
+  }
+  return 0;
+}
+
+}  // namespace
+
+int runProgram(const DesktopOptions& o, const ProgramFiles& files) {
+  Script script;
+  if (!o.script.empty()) {
+    auto loaded = loadScript(o.script);
+    if (!loaded) return 2;
+    script = std::move(*loaded);
+  }
+  RunMode mode = o.noRender ? RunMode::noRender : o.headless ? RunMode::headless : RunMode::window;
+  std::unique_ptr<stage::sdl::SdlWindow> window;
+  if (mode == RunMode::window) {
+    std::string error = "no display ($DISPLAY is not set)";
+    if (hasDisplay()) window = stage::sdl::SdlWindow::open("Stable Style", 960, 640, error);
+    if (!window) {
+      say(error + ": running headless");
+      mode = RunMode::headless;
+    }
+  }
+  const auto writable = prepareDataDir(o.data);
+  if (!writable) return 1;
+  std::unique_ptr<TraceFile> traceFile;
+  if (!o.trace.empty()) {
+    std::string error;
+    traceFile = TraceFile::open(o.trace, error);
+    if (!traceFile) {
+      say(error);
+      return 1;
+    }
+  }
+  if (!o.promotionBase.empty()) build::setPromotionBase(o.promotionBase);
+
+  DesktopPlatform dp = makeDesktopPlatform(mode, window.get(), o.assets, *writable);
+  DesktopTerminator* terminator = dp.terminator;
+  stage::Stage stage(std::move(dp.platform));
+  if (traceFile)
+    stage.trace().addSink([t = traceFile.get()](const stage::TraceEvent& e) { t->write(e); });
+  attachReports(stage, dp);
+  stage.seedRandom(o.seed ? *o.seed : std::random_device{}());
+
+  Launch launch = chooseApplication(o, files);
+  std::unique_ptr<FrameLoop> loop;
+  if (window) {
+    loop = std::make_unique<WindowLoop>(stage, *launch.app, *window);
+  } else {
+    loop = std::make_unique<HeadlessLoop>(stage);
+  }
+  ScriptDriver driver(stage, *launch.app, *loop, o.shots);
+  const std::size_t first = driver.applyPresets(script);
+  stage.setSurfaceAttributes(launch.app->surfaceAttributes());
+  int status = 0;
+  if (!launch.app->didFinishLaunching()) {
+    say("the application did not launch");
+    status = 1;
+  } else if (*launch.unknownScene) {
+    say("unknown scene \"" + o.scene + "\"");
+    status = 2;
+  } else {
+    if (window && stage.view()) window->setDesignSize(stage.view()->designResolutionSize());
+    status = runLoop(o, script, first, stage, driver, *loop, window != nullptr);
+  }
+  if (terminator->status()) return *terminator->status();  // the game quit (traced already)
+  stage.trace().emit("quit", {{"status", status}});
+  return status;
+}
+
+}  // namespace stablestyle::desktop

@@ -1,0 +1,46 @@
+#pragma once
+// The two frame loops of the program:
+//   - HeadlessLoop: virtual time as fast as the machine allows; a frame is drawn only when
+//     something needs its pixels (a pending screen capture, a shot);
+//   - WindowLoop: real time at the stage's frame interval; window events become touches, keys
+//     and the application's background/foreground hooks; every frame is drawn (none while
+//     minimised).
+
+#include "script_driver.h"
+#include "sdl/sdl_frame_pacer.h"
+#include "sdl/sdl_window.h"
+
+namespace stage {
+class Application;
+class Stage;
+}  // namespace stage
+
+namespace stablestyle::desktop {
+
+class HeadlessLoop : public FrameLoop {
+ public:
+  explicit HeadlessLoop(stage::Stage& stage) : stage_(stage) {}
+  void frame() override;
+  bool drawNow() override;
+  bool finished() const override;
+
+ private:
+  stage::Stage& stage_;
+};
+
+class WindowLoop : public FrameLoop {
+ public:
+  WindowLoop(stage::Stage& stage, stage::Application& app, stage::sdl::SdlWindow& window);
+  void frame() override;
+  bool drawNow() override;
+  bool finished() const override;
+
+ private:
+  stage::Stage& stage_;
+  stage::sdl::SdlWindow& window_;
+  stage::sdl::SdlWindow::Handlers handlers_;
+  stage::sdl::FramePacer pacer_;
+  bool closed_ = false;
+};
+
+}  // namespace stablestyle::desktop

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Serves the demonstration promotion feed of a build on 127.0.0.1.
+#   scripts/serve-promotion-feed.sh BUILD_DIR PORT
+# The feed documents name their pictures on this server, so the address is written into them
+# here. Runs in the foreground until killed.
+set -euo pipefail
+build=${1:?build directory}
+port=${2:-8765}
+src="$build/promotion-feed"
+[ -f "$src/mobileGameAd.xml" ] || { echo "no feed in $src: build the promotion_feed target" >&2; exit 1; }
+served="$build/promotion-feed-served"
+rm -rf "$served"
+mkdir -p "$served"
+cp -r "$src/feed" "$served/"
+base="http://127.0.0.1:$port"
+for f in mobileGameAd.xml mobileGameAd2.xml; do
+  sed "s|@BASE@|$base|g" "$src/$f" > "$served/$f"
+done
+exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$served"

@@ -1,0 +1,281 @@
+// The `stablestyle` program run headless with a driver script against the demonstration
+// scene: what the trace shows of touches, a menu tap by name, a drag, a key, background and
+// foreground, screenshots and captures; failing scripts; presets; no display; same seed, same
+// trace.
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "sqlite/sqlite_settings_store.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using nlohmann::json;
+
+struct Run {
+  int status = -1;
+  std::string err;          // what the program wrote on stderr
+  std::vector<json> trace;  // the events in order
+};
+
+std::string quoted(const std::string& s) { return "'" + s + "'"; }
+
+class DriverTest : public ::testing::Test {
+ protected:
+  // Runs the program on `script` with `extra` options before the common ones.
+  Run run(const std::string& script, const std::string& extra = "--headless",
+          const std::string& env = "") {
+    const std::string n = std::to_string(++runs_);
+    const std::string scriptFile = dir.file("script" + n + ".txt");
+    const std::string traceFile = dir.file("trace" + n + ".jsonl");
+    const std::string errFile = dir.file("stderr" + n + ".txt");
+    stagetest::writeFile(scriptFile, script);
+    const std::string command = env + " " + quoted(STABLESTYLE_BINARY) + " " + extra +
+                                " --scene demo --seed 7 --assets " + quoted(STAGE_ASSET_ROOT) +
+                                " --data " + quoted(data()) + " --shots " + quoted(shots()) +
+                                " --script " + quoted(scriptFile) + " --trace " +
+                                quoted(traceFile) + " 2>" + quoted(errFile);
+    Run r;
+    const int raw = std::system(command.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.err = stagetest::readFile(errFile);
+    std::ifstream in(traceFile);
+    for (std::string line; std::getline(in, line);) r.trace.push_back(json::parse(line));
+    return r;
+  }
+  std::string data() const { return dir.file("data"); }
+  std::string shots() const { return dir.file("shots"); }
+
+  stagetest::TempDir dir;
+  int runs_ = 0;
+};
+
+// Index of the first event from `from` on with this name whose fields include `fields`.
+std::optional<std::size_t> find(const Run& r, const std::string& ev, const json& fields = {},
+                                std::size_t from = 0) {
+  for (std::size_t i = from; i < r.trace.size(); ++i) {
+    const json& e = r.trace[i];
+    if (e.at("ev") != ev) continue;
+    bool all = true;
+    for (auto it = fields.begin(); fields.is_object() && it != fields.end(); ++it) {
+      all = all && e.contains(it.key()) && e.at(it.key()) == it.value();
+    }
+    if (all) return i;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::size_t> findLog(const Run& r, const std::string& text, std::size_t from = 0) {
+  return find(r, "log", {{"text", text}}, from);
+}
+
+std::size_t count(const Run& r, const std::string& ev) {
+  std::size_t n = 0;
+  for (const json& e : r.trace) n += e.at("ev") == ev;
+  return n;
+}
+
+struct Picture {
+  SDL_Surface* s = nullptr;
+  explicit Picture(const std::string& path) : s(IMG_Load(path.c_str())) {}
+  ~Picture() { SDL_FreeSurface(s); }
+  std::array<int, 3> at(int x, int y) const {
+    Uint32 v = 0;
+    std::memcpy(&v,
+                static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel,
+                s->format->BytesPerPixel);
+    Uint8 r, g, b;
+    SDL_GetRGB(v, s->format, &r, &g, &b);
+    return {r, g, b};
+  }
+  // Distinct colours over a grid of samples.
+  std::size_t variety() const {
+    std::set<std::array<int, 3>> seen;
+    for (int y = 0; y < s->h; y += 8) {
+      for (int x = 0; x < s->w; x += 8) seen.insert(at(x, y));
+    }
+    return seen.size();
+  }
+  // Mean channel difference to `o` over the box around design point (x, y).
+  double differenceAround(const Picture& o, int x, int y, int half) const {
+    double sum = 0;
+    int n = 0;
+    for (int py = 640 - y - half; py < 640 - y + half; ++py) {
+      for (int px = x - half; px < x + half; ++px, ++n) {
+        const auto a = at(px, py), b = o.at(px, py);
+        for (int c = 0; c < 3; ++c) sum += std::abs(a[c] - b[c]);
+      }
+    }
+    return sum / (3.0 * n);
+  }
+};
+
+TEST_F(DriverTest, TheDemonstrationSceneDrivenByAScript) {
+  const Run r =
+      run("# the demonstration scene, driven\n"
+          "wait 0.5\n"
+          "tap @demoButton\n"
+          "wait 0.2\n"
+          "drag @home 700 300 steps=8\n"
+          "key back\n"
+          "background\n"
+          "wait 1\n"
+          "foreground\n"
+          "frames 3\n"
+          "shot demo.png\n"
+          "rub 200 200 400 300 moves=12\n"
+          "wait 0.2\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_FALSE(r.trace.empty());
+  EXPECT_EQ(r.trace.front().at("ev"), "scene");
+  EXPECT_EQ(r.trace.front().at("name"), "DemoScene");
+  EXPECT_EQ(count(r, "missing"), 0u) << "the pack lacks a picture or sound the demo uses";
+
+  // The tap aims at the menu item's centre (480, 120) after 15 frames, and fires it.
+  const auto tapDown = find(r, "touch", {{"phase", "began"}, {"x", 480.0}, {"y", 120.0}});
+  ASSERT_TRUE(tapDown);
+  EXPECT_EQ(r.trace[*tapDown].at("frame"), 15);
+  EXPECT_NEAR(r.trace[*tapDown].at("t").get<double>(), 0.5, 1e-9);
+  const auto tapUp = find(r, "touch", {{"phase", "ended"}, {"x", 480.0}, {"y", 120.0}}, *tapDown);
+  ASSERT_TRUE(tapUp);
+  const auto tapped = findLog(r, "demo: button tapped", *tapUp);
+  ASSERT_TRUE(tapped);
+  EXPECT_TRUE(find(r, "effect", {{"path", "sounds/selection.mp3"}}, *tapped));
+  const auto capture = find(r, "capture", {{"path", "demo-capture.png"}}, *tapped);
+  ASSERT_TRUE(capture);
+  EXPECT_EQ(r.trace[*capture].at("ok"), true);
+
+  // The drag starts on the home picture, moves in 8 steps and drops it where it ends.
+  const auto dragDown = find(r, "touch", {{"phase", "began"}, {"x", 90.0}, {"y", 560.0}}, *tapUp);
+  ASSERT_TRUE(dragDown);
+  for (std::size_t i = 1; i <= 8; ++i) {
+    EXPECT_EQ(r.trace.at(*dragDown + i).at("phase"), "moved") << i;
+  }
+  const json& last = r.trace.at(*dragDown + 8);
+  EXPECT_EQ(last.at("x"), 700.0);
+  EXPECT_EQ(last.at("y"), 300.0);
+  const auto dropped = findLog(r, "demo: dropped home at 700 300", *dragDown);
+  ASSERT_TRUE(dropped);
+
+  // The back key reaches the scene's key listener as 6.
+  const auto key = findLog(r, "demo: key 6", *dropped);
+  ASSERT_TRUE(key);
+
+  // Background stops stage time: a second of waiting passes no time and no frame.
+  const auto bg = findLog(r, "demo: background", *key);
+  ASSERT_TRUE(bg);
+  const auto fg = findLog(r, "demo: foreground", *bg);
+  ASSERT_TRUE(fg);
+  EXPECT_EQ(r.trace[*fg].at("t"), r.trace[*bg].at("t"));
+  EXPECT_EQ(r.trace[*fg].at("frame"), r.trace[*bg].at("frame"));
+  const auto rubDown = find(r, "touch", {{"phase", "began"}, {"x", 200.0}, {"y", 200.0}}, *fg);
+  ASSERT_TRUE(rubDown);
+  EXPECT_EQ(r.trace[*rubDown].at("frame").get<int>(), r.trace[*fg].at("frame").get<int>() + 3);
+  // rub: to P2, 12 small moves around it, then up.
+  std::size_t moves = 0;
+  std::size_t i = *rubDown + 1;
+  for (; r.trace.at(i).at("phase") == "moved"; ++i) ++moves;
+  EXPECT_EQ(moves, 13u);
+  EXPECT_EQ(r.trace.at(i).at("phase"), "ended");
+  EXPECT_EQ(r.trace.back().at("ev"), "quit");
+  EXPECT_EQ(r.trace.back().at("status"), 0);
+
+  // Both pictures are real frames: many colours; the home picture was at its start in the
+  // capture and has moved away in the shot.
+  const Picture shot(shots() + "/demo.png"), captured(data() + "/demo-capture.png");
+  ASSERT_TRUE(shot.s) << IMG_GetError();
+  ASSERT_TRUE(captured.s) << IMG_GetError();
+  EXPECT_EQ(shot.s->w, 960);
+  EXPECT_EQ(shot.s->h, 640);
+  EXPECT_GT(shot.variety(), 30u);
+  EXPECT_GT(captured.variety(), 30u);
+  EXPECT_GT(shot.differenceAround(captured, 90, 560, 25), 20.0);
+}
+
+TEST_F(DriverTest, ScriptErrorsNameTheirLineAndFail) {
+  struct Case {
+    const char* script;
+    const char* says;
+    bool ran;  // a runtime error: the run started and its trace ends in quit 2
+  } cases[] = {
+      {"wait 1\nfly away\n", "script1.txt:2: unknown command \"fly\"", false},
+      {"wait 0.1\n\ntap @nowhere\n", ":3: no node @nowhere in the running scene", true},
+      {"up\n", ":1: up: the finger is not down", true},
+  };
+  for (const Case& c : cases) {
+    const Run r = run(c.script);
+    EXPECT_EQ(r.status, 2) << c.script;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(!r.trace.empty(), c.ran) << c.script;
+    if (c.ran && !r.trace.empty()) {
+      EXPECT_EQ(r.trace.back().at("ev"), "quit");
+      EXPECT_EQ(r.trace.back().at("status"), 2);
+    }
+  }
+}
+
+TEST_F(DriverTest, WithoutARendererCapturesFailAndShotsAreSkipped) {
+  const Run r = run("wait 0.2\ntap @demoButton\nwait 0.2\nshot none.png\n", "--no-render");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto capture = find(r, "capture", {{"path", "demo-capture.png"}});
+  ASSERT_TRUE(capture);
+  EXPECT_EQ(r.trace[*capture].at("ok"), false);
+  EXPECT_TRUE(find(r, "log", {{"level", "warning"}}));
+  EXPECT_FALSE(std::filesystem::exists(shots() + "/none.png"));
+}
+
+TEST_F(DriverTest, LeadingStoresArePresetBeforeTheFirstFrameAndPersist) {
+  const Run r =
+      run("store soundState bool false\nstore useCase int 3\nwait 0.1\n"
+          "store later string x y\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto useCase = find(r, "store", {{"key", "useCase"}});
+  const auto scene = find(r, "scene");
+  ASSERT_TRUE(useCase && scene);
+  EXPECT_LT(*useCase, *scene);
+  EXPECT_EQ(r.trace[*useCase].at("frame"), 0);
+  const auto later = find(r, "store", {{"key", "later"}});
+  ASSERT_TRUE(later);
+  EXPECT_EQ(r.trace[*later].at("frame"), 3);
+  stage::sqlite::SqliteSettingsStore store(data());
+  EXPECT_EQ(store.get("useCase"), stage::SettingValue(3));
+  EXPECT_EQ(store.get("soundState"), stage::SettingValue(false));
+  EXPECT_EQ(store.get("later"), stage::SettingValue(std::string("x y")));
+}
+
+TEST_F(DriverTest, WithoutADisplayItSaysSoAndRunsHeadless) {
+  const Run r = run("wait 0.1\nshot nodisplay.png\n", "", "env -u DISPLAY -u WAYLAND_DISPLAY");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("running headless"), std::string::npos) << r.err;
+  EXPECT_TRUE(std::filesystem::exists(shots() + "/nodisplay.png"));
+}
+
+TEST_F(DriverTest, TheDocumentedExampleScriptRuns) {
+  const Run r = run(stagetest::readFile(STABLESTYLE_E2E_DIR "/demo.script"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* shot : {"demo-start.png", "demo-burst.png", "demo-end.png"}) {
+    const Picture p(shots() + "/" + shot);
+    ASSERT_TRUE(p.s) << shot;
+    EXPECT_GT(p.variety(), 30u) << shot;
+  }
+  EXPECT_TRUE(findLog(r, "demo: key 6"));
+}
+
+TEST_F(DriverTest, TheSameSeedGivesTheSameTrace) {
+  const std::string script = "wait 0.3\ntap @demoButton\ndrag 100 100 800 500\nwait 0.5\n";
+  const Run a = run(script), b = run(script);
+  ASSERT_EQ(a.status, 0) << a.err;
+  ASSERT_EQ(b.status, 0) << b.err;
+  EXPECT_EQ(a.trace, b.trace);
+}
+
+}  // namespace

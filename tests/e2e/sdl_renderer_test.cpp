@@ -1,0 +1,274 @@
+// The SDL renderer on an offscreen surface: where quads land (origin bottom left, exact fit),
+// which way pictures face on each drawing path (plain, rotated or mirrored copies, skewed
+// geometry), tint, alpha and additive blending, picture sub-rectangles, web-view panels,
+// captures, and textures shared between renderers.
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include "sdl/sdl_offscreen_renderer.h"
+#include "stage/draw_list.h"
+#include "stage/texture.h"
+#include "support/temp_dir.h"
+
+namespace stage::sdl {
+namespace {
+
+struct Rgb {
+  int r, g, b;
+  bool operator==(const Rgb&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Rgb& c) {
+  return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+bool near(Rgb a, Rgb b, int tolerance = 3) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance;
+}
+
+constexpr Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255},
+    kBlack{0, 0, 0};
+
+Rgb pixelOf(SDL_Surface* s, int x, int y) {
+  SDL_LockSurface(s);
+  const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
+  Uint32 value = 0;
+  std::memcpy(&value, row + x * s->format->BytesPerPixel, sizeof value);
+  SDL_UnlockSurface(s);
+  Uint8 r, g, b;
+  SDL_GetRGB(value, s->format, &r, &g, &b);
+  return {r, g, b};
+}
+
+class SdlRendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    renderer = OffscreenRenderer::create(960, 640, error);
+    ASSERT_TRUE(renderer) << error;
+    // Quadrants as seen in the picture: red top left, green top right, blue bottom left,
+    // white bottom right.
+    quadrants = picture("quadrants.png", 4, 4, [](int x, int y) {
+      if (y < 2) return x < 2 ? kRed : kGreen;
+      return x < 2 ? kBlue : kWhite;
+    });
+    white = picture("white.png", 2, 2, [](int, int) { return kWhite; });
+  }
+
+  std::shared_ptr<const Texture> picture(const std::string& name, int w, int h,
+                                         const std::function<Rgb(int, int)>& colour) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const Rgb c = colour(x, y);
+        const Uint32 v = SDL_MapRGBA(s->format, Uint8(c.r), Uint8(c.g), Uint8(c.b), 255);
+        std::memcpy(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch + x * 4, &v, 4);
+      }
+    }
+    const std::string path = dir.file(name);
+    EXPECT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+    SDL_FreeSurface(s);
+    return std::make_shared<Texture>(name, path, Size{float(w), float(h)});
+  }
+
+  // The pixel at design point (x, y) of a 960 x 640 frame.
+  Rgb at(float x, float y) const { return pixelOf(renderer->surface(), int(x), int(640 - y)); }
+
+  void draw(const DrawList& list) { renderer->renderFrame(list); }
+
+  // The picture's quadrant centres after `world` maps its 200 x 200 rectangle.
+  void expectQuadrants(const Affine& world, Rgb topLeft, Rgb topRight, Rgb bottomLeft,
+                       Rgb bottomRight) {
+    const Vec2 tl = world.apply({50, 150}), tr = world.apply({150, 150});
+    const Vec2 bl = world.apply({50, 50}), br = world.apply({150, 50});
+    EXPECT_EQ(at(tl.x, tl.y), topLeft);
+    EXPECT_EQ(at(tr.x, tr.y), topRight);
+    EXPECT_EQ(at(bl.x, bl.y), bottomLeft);
+    EXPECT_EQ(at(br.x, br.y), bottomRight);
+  }
+
+  stagetest::TempDir dir;
+  std::unique_ptr<OffscreenRenderer> renderer;
+  std::shared_ptr<const Texture> quadrants, white;
+};
+
+TEST_F(SdlRendererTest, PicturesFaceTheRightWayOnEveryPath) {
+  struct Case {
+    const char* what;
+    Affine world;
+    Rgb tl, tr, bl, br;
+    bool copied;  // a rectangle copy rather than geometry
+  } cases[] = {
+      {"upright", Affine::translation(100, 100), kRed, kGreen, kBlue, kWhite, true},
+      {"mirrored in x", {-1, 0, 0, 1, 300, 100}, kRed, kGreen, kBlue, kWhite, true},
+      {"mirrored in y", {1, 0, 0, -1, 100, 300}, kRed, kGreen, kBlue, kWhite, true},
+      {"turned 90 clockwise", {0, -1, 1, 0, 100, 300}, kRed, kGreen, kBlue, kWhite, true},
+      {"skewed", {1, 0, 0.5f, 1, 100, 100}, kRed, kGreen, kBlue, kWhite, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DrawList list;
+    list.addTextured(quadrants, {{0, 0}, {200, 200}}, c.world, {255, 255, 255, 255});
+    draw(list);
+    // The expected colours sit where the world mapping puts each quadrant's centre.
+    expectQuadrants(c.world, c.tl, c.tr, c.bl, c.br);
+    EXPECT_EQ(at(20, 20), kBlack);
+    EXPECT_EQ(renderer->renderer().stats().copies, c.copied ? 1u : 0u);
+    EXPECT_EQ(renderer->renderer().stats().geometry, c.copied ? 0u : 1u);
+  }
+}
+
+TEST_F(SdlRendererTest, MirroringSwapsWhereQuadrantsLand) {
+  // Independent of the mapping helper: a picture mirrored about x = 200 shows red on the right.
+  DrawList list;
+  list.addTextured(quadrants, {{0, 0}, {200, 200}}, {-1, 0, 0, 1, 300, 100}, {255, 255, 255, 255});
+  draw(list);
+  EXPECT_EQ(at(250, 250), kRed);
+  EXPECT_EQ(at(150, 250), kGreen);
+  EXPECT_EQ(at(250, 150), kBlue);
+}
+
+TEST_F(SdlRendererTest, TintAlphaAndBlendingAgreeOnBothPaths) {
+  const Affine upright = Affine::translation(100, 100), skewed{1, 0, 0.25f, 1, 500, 100};
+  for (const Affine& world : {upright, skewed}) {
+    DrawList list;
+    list.addTextured(white, {{0, 0}, {200, 200}}, world, {255, 0, 0, 128});
+    draw(list);
+    const Vec2 c = world.apply({100, 100});
+    EXPECT_TRUE(near(at(c.x, c.y), {128, 0, 0})) << at(c.x, c.y);
+  }
+  // Additive quads add up; plain ones cover.
+  DrawList list;
+  list.addTextured(white, {{0, 0}, {200, 200}}, upright, {255, 0, 0, 255});
+  list.addTextured(white, {{0, 0}, {200, 200}}, Affine::translation(200, 100), {0, 255, 0, 255});
+  list.quads().back().additive = true;
+  list.addTextured(white, {{0, 0}, {100, 100}}, Affine::translation(600, 300), {255, 0, 0, 255});
+  list.addTextured(white, {{0, 0}, {100, 100}}, Affine::translation(650, 300), {0, 0, 255, 255});
+  draw(list);
+  EXPECT_EQ(at(250, 200), (Rgb{255, 255, 0}));
+  EXPECT_EQ(at(150, 200), kRed);
+  EXPECT_EQ(at(320, 200), kGreen);
+  EXPECT_EQ(at(675, 350), kBlue);
+}
+
+TEST_F(SdlRendererTest, SolidQuadsAndTheFadeCover) {
+  DrawList list;
+  list.addTextured(white, {{0, 0}, {960, 640}}, Affine::identity(), {255, 255, 255, 255});
+  list.addSolid({{0, 0}, {960, 640}}, {0, 0, 0, 128});
+  list.addSolid({{10, 10}, {20, 20}}, {0, 0, 255, 255});
+  draw(list);
+  EXPECT_TRUE(near(at(480, 320), {127, 127, 127})) << at(480, 320);
+  EXPECT_EQ(at(20, 20), kBlue);
+  EXPECT_EQ(renderer->renderer().stats().fills, 2u);
+}
+
+TEST_F(SdlRendererTest, SubRectanglesOfAPicture) {
+  DrawList list;
+  list.addTextured(quadrants, {{0, 0}, {100, 100}}, Affine::translation(100, 100),
+                   {255, 255, 255, 255}, {{0.5f, 0}, {0.5f, 0.5f}});
+  list.addTextured(quadrants, {{0, 0}, {100, 100}}, {1, 0, 0.3f, 1, 400, 100}, {255, 255, 255, 255},
+                   {{0, 0.5f}, {0.5f, 0.5f}});
+  draw(list);
+  EXPECT_EQ(at(110, 110), kGreen);
+  EXPECT_EQ(at(190, 190), kGreen);
+  EXPECT_EQ(at(430, 150), kBlue);
+}
+
+TEST_F(SdlRendererTest, ExactFitStretchesTheDesignAreaToTheOutput) {
+  std::string error;
+  auto small = OffscreenRenderer::create(480, 200, error);
+  ASSERT_TRUE(small) << error;
+  DrawList list;
+  list.addSolid({{0, 0}, {480, 320}}, {0, 255, 0, 255});  // the bottom-left quarter
+  small->renderFrame(list);
+  EXPECT_EQ(pixelOf(small->surface(), 10, 190), kGreen);
+  EXPECT_EQ(pixelOf(small->surface(), 230, 110), kGreen);
+  EXPECT_EQ(pixelOf(small->surface(), 250, 190), kBlack);
+  EXPECT_EQ(pixelOf(small->surface(), 10, 90), kBlack);
+}
+
+TEST_F(SdlRendererTest, WebViewsShowAPanelWithTheAddress) {
+  DrawList list;
+  list.addWebView({{{100, 100}, {400, 200}}, "http://127.0.0.1/privacy-mobile.html"});
+  draw(list);
+  EXPECT_EQ(at(480, 120), kWhite);  // inside, below the text
+  EXPECT_EQ(at(50, 50), kBlack);    // outside
+  int dark = 0;                     // the address along the top
+  for (int x = 100; x < 500; ++x) {
+    for (int y = 270; y < 300; ++y) dark += at(float(x), float(y)).r < 100;
+  }
+  EXPECT_GT(dark, 200);
+}
+
+TEST_F(SdlRendererTest, CapturesWriteTheLastFrameOrFail) {
+  EXPECT_FALSE(renderer->writeLastFrame(dir.file("before.png"))) << "no frame drawn yet";
+  DrawList list;
+  list.addTextured(quadrants, {{0, 0}, {200, 200}}, Affine::translation(100, 100),
+                   {255, 255, 255, 255});
+  draw(list);
+  EXPECT_FALSE(renderer->writeLastFrame("/nonexistent-dir/frame.png"));
+  ASSERT_TRUE(renderer->writeLastFrame(dir.file("frame.png")));
+  SDL_Surface* png = IMG_Load(dir.file("frame.png").c_str());
+  ASSERT_TRUE(png);
+  EXPECT_EQ(png->w, 960);
+  EXPECT_EQ(png->h, 640);
+  EXPECT_EQ(pixelOf(png, 150, 640 - 250), kRed);
+  EXPECT_EQ(pixelOf(png, 250, 640 - 150), kWhite);
+  EXPECT_EQ(pixelOf(png, 10, 10), kBlack);
+  SDL_FreeSurface(png);
+}
+
+TEST_F(SdlRendererTest, TexturesOutliveAndMoveBetweenRenderers) {
+  DrawList list;
+  list.addTextured(quadrants, {{0, 0}, {200, 200}}, Affine::translation(100, 100),
+                   {255, 255, 255, 255});
+  draw(list);
+  {
+    std::string error;
+    auto other = OffscreenRenderer::create(960, 640, error);
+    ASSERT_TRUE(other) << error;
+    other->renderFrame(list);  // the same picture, decoded again for this renderer
+    EXPECT_EQ(pixelOf(other->surface(), 150, 640 - 250), kRed);
+  }
+  draw(list);  // and once more for the first one, after the other renderer is gone
+  EXPECT_EQ(at(150, 250), kRed);
+  renderer.reset();  // the picture outlives every renderer
+  EXPECT_TRUE(quadrants->rendererData);
+}
+
+TEST_F(SdlRendererTest, UndecodablePicturesDrawNothingAndAreReportedOnce) {
+  stagetest::writeFile(dir.file("broken.png"), "not a picture");
+  auto broken = std::make_shared<Texture>("broken.png", dir.file("broken.png"), Size{10, 10});
+  std::vector<std::string> reports;
+  renderer->renderer().reporter().attach(
+      [&](LogLevel, const std::string& text) { reports.push_back(text); });
+  DrawList list;
+  list.addTextured(broken, {{0, 0}, {100, 100}}, Affine::translation(10, 10), {255, 255, 255, 255});
+  draw(list);
+  draw(list);
+  EXPECT_EQ(at(50, 50), kBlack);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("broken.png"), std::string::npos);
+}
+
+TEST_F(SdlRendererTest, SkewedQuadsOfOnePictureShareOneGeometryCall) {
+  DrawList list;
+  for (int i = 0; i < 50; ++i) {
+    list.addTextured(white, {{0, 0}, {10, 10}}, {1, 0, 0.5f, 1, float(i * 15), 100},
+                     {255, 255, 255, 255});
+  }
+  draw(list);
+  EXPECT_EQ(renderer->renderer().stats().geometry, 1u);
+  list.addTextured(quadrants, {{0, 0}, {10, 10}}, {1, 0, 0.5f, 1, 0, 300}, {255, 255, 255, 255});
+  list.addTextured(white, {{0, 0}, {10, 10}}, {1, 0, 0.5f, 1, 0, 400}, {255, 255, 255, 255});
+  draw(list);
+  EXPECT_EQ(renderer->renderer().stats().geometry, 3u) << "a change of picture ends a batch";
+}
+
+}  // namespace
+}  // namespace stage::sdl

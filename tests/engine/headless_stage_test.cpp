@@ -1,0 +1,56 @@
+// The headless stage fixture itself: virtual time in whole frames, trace stamps from the
+// stage clock, the SQLite option persisting in the writable directory, and the asset roots.
+
+#include "support/headless_stage.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+TEST(HeadlessStageFixture, StepSecondsRunsTheFramesThatCoverTheTime) {
+  stagetest::HeadlessStage h;
+  EXPECT_EQ(h.framesFor(2.0), 60);
+  EXPECT_EQ(h.framesFor(0.5), 15);
+  EXPECT_EQ(h.framesFor(0.01), 1);
+  h.stepSeconds(2.0);
+  EXPECT_EQ(h->frame(), 60u);
+  EXPECT_NEAR(h->time(), 2.0, 1e-9);
+}
+
+TEST(HeadlessStageFixture, TraceEventsCarryTheStageTimeAndFrame) {
+  stagetest::HeadlessStage h;
+  h.stepFrames(30);
+  h->settings().setBool("touchState", true);
+  const auto store = h.trace.named("store");
+  ASSERT_EQ(store.size(), 1u);
+  EXPECT_EQ(store[0].frame, 30u);
+  EXPECT_NEAR(store[0].t, 1.0, 1e-9);
+}
+
+TEST(HeadlessStageFixture, SqliteSettingsPersistInTheWritableDirectory) {
+  stagetest::TempDir data;
+  {
+    stagetest::HeadlessStage h({.sqliteSettings = true, .writableDir = data.path()});
+    EXPECT_EQ(h.rec.settings, nullptr);
+    h->settings().setString("exitImagePath", "NULL");
+  }
+  EXPECT_TRUE(std::filesystem::exists(data.file("settings.sqlite")));
+  stagetest::HeadlessStage again({.sqliteSettings = true, .writableDir = data.path()});
+  EXPECT_EQ(again->settings().getString("exitImagePath"), "NULL");
+  stagetest::HeadlessStage memory({.writableDir = data.path()});
+  EXPECT_FALSE(memory->settings().has("exitImagePath"));
+}
+
+TEST(HeadlessStageFixture, AssetRoots) {
+  stagetest::HeadlessStage fixtures;
+  EXPECT_EQ(fixtures->assets().root(), STAGE_FIXTURES_DIR);
+  EXPECT_TRUE(fixtures->assets().exists("pictures/size-37x23.png"));
+  stagetest::HeadlessStage pack({.realAssets = true, .searchPaths = {"scenes", "sounds"}});
+  EXPECT_EQ(pack->assets().root(), STAGE_ASSET_ROOT);
+  EXPECT_EQ(pack->assets().searchPaths(), (std::vector<std::string>{"scenes", "sounds"}));
+  EXPECT_EQ(pack->assets().writablePath(), pack.writableDir() + "/");
+}
+
+}  // namespace

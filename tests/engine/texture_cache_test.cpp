@@ -1,0 +1,84 @@
+// The texture cache: one shared texture per name with the size from the picture's header;
+// a missing picture is null and recorded; removeAll drops only the cache's references.
+
+#include "stage/texture_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "headless/headless_platform.h"
+#include "stage/assets.h"
+#include "stage/log.h"
+#include "stage/missing.h"
+#include "stage/texture.h"
+#include "stage/trace.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+const std::string kPictures = STAGE_FIXTURES_DIR "/pictures/";
+
+struct Cache : ::testing::Test {
+  Cache() { assets.addSearchPath(kPictures); }
+  stagetest::TempDir writable;
+  stage::Trace trace;
+  stage::headless::RecordingLogSink sink;
+  stage::Log log{sink, trace};
+  stage::MissingLookups missing{log, trace};
+  stage::Assets assets{STAGE_FIXTURES_DIR, writable.path(), &missing};
+  stage::headless::PictureSizeReader reader;
+  stage::TextureCache cache{assets, reader, missing};
+};
+
+TEST_F(Cache, LoadsOnceWithTheHeaderSize) {
+  const auto a = cache.get("size-37x23.png");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->size(), (stage::Size{37, 23}));
+  EXPECT_EQ(a->name(), "size-37x23.png");
+  EXPECT_EQ(a->path(), kPictures + "size-37x23.png");
+  EXPECT_EQ(cache.get("size-37x23.png"), a) << "shared, not loaded again";
+  EXPECT_EQ(cache.get("size-300x513-progressive.jpg")->size(), (stage::Size{300, 513}));
+  EXPECT_EQ(cache.size(), 2u);
+}
+
+TEST_F(Cache, MissingOrUnreadablePicturesAreNullAndRecordedEachTime) {
+  stagetest::writeFile(writable.file("broken.png"), "not a png");
+  EXPECT_EQ(cache.get("nothere.png"), nullptr);
+  EXPECT_EQ(cache.get("nothere.png"), nullptr);
+  EXPECT_EQ(cache.get(writable.file("broken.png")), nullptr);
+  using Entry = std::pair<std::string, std::string>;
+  EXPECT_EQ(missing.entries(), (std::vector<Entry>{{"picture", "nothere.png"},
+                                                   {"picture", "nothere.png"},
+                                                   {"picture", writable.file("broken.png")}}));
+  EXPECT_EQ(cache.size(), 0u);
+}
+
+TEST_F(Cache, RemoveAllKeepsTexturesStillInUse) {
+  auto onScreen = cache.get("size-37x23.png");
+  std::weak_ptr<const stage::Texture> unused = cache.get("size-640x2.png");
+  ASSERT_FALSE(unused.expired());
+
+  cache.removeAll();
+
+  EXPECT_EQ(cache.size(), 0u);
+  ASSERT_NE(onScreen, nullptr);
+  EXPECT_EQ(onScreen->size(), (stage::Size{37, 23})) << "a sprite's texture survives";
+  EXPECT_TRUE(unused.expired()) << "the cache held the only reference";
+  const auto again = cache.get("size-37x23.png");
+  EXPECT_NE(again, onScreen) << "loaded afresh after removeAll";
+  EXPECT_EQ(again->size(), onScreen->size());
+}
+
+TEST_F(Cache, RemoveRereadsAReplacedPicture) {
+  const std::string path = writable.file("gameName0.jpg");
+  std::filesystem::copy_file(kPictures + "size-41x17-baseline.jpg", path);
+  EXPECT_EQ(cache.get(path)->size(), (stage::Size{41, 17}));
+  std::filesystem::copy_file(kPictures + "size-300x513-progressive.jpg", path,
+                             std::filesystem::copy_options::overwrite_existing);
+  EXPECT_EQ(cache.get(path)->size(), (stage::Size{41, 17})) << "cached until removed";
+  cache.remove(path);
+  EXPECT_EQ(cache.get(path)->size(), (stage::Size{300, 513}));
+}
+
+}  // namespace

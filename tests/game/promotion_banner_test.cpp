@@ -1,0 +1,184 @@
+// The full-screen banner over the promotion test screen: its build, its cross, its link and
+// the screen's 2 s gate.
+
+#include "promotion/big_banner_promotion.h"
+#include "stage/sprite.h"
+#include "stage/texture.h"
+#include "support/promotion_screen.h"
+
+namespace {
+
+using stagetest::kNowhere;
+using stagetest::PromotionScreen;
+
+constexpr const char* kLink = "https://play.example.org/store/apps/details?id=org.example.ponies";
+
+class PromotionBanner : public PromotionScreen {
+ protected:
+  // A banner picture downloaded before the screen opens, and its link.
+  void pictureDownloaded(const std::string& link = kLink) {
+    settings().setBool("downloadBigBanner", true);
+    settings().setString("ImagePathgameName1.png",
+                         downloadedPicture("promotion/moreAppsTile1.png", "gameName1.jpg"));
+    settings().setString("BiggBannerlinkget0", link);
+  }
+  stablestyle::BigBannerPromotion* banner() {
+    return dynamic_cast<stablestyle::BigBannerPromotion*>(node("BigBannerPromotion"));
+  }
+};
+
+TEST_F(PromotionBanner, IsBuiltOverTheScreenWithTheAdHiddenAndTheFeedAskedFor) {
+  start();
+  ASSERT_NE(banner(), nullptr);
+  EXPECT_EQ(banner()->parent(), demo);
+  EXPECT_EQ(banner()->localZOrder(), 31);
+  EXPECT_EQ(storeTimes("BigBannerCross", false), std::vector<double>{0.0});
+  EXPECT_EQ(hostCalls(), (std::vector<std::string>{"loadAd(2)", "hideAd(1)"}));
+  EXPECT_TRUE(h.trace.contains("http", {{"tag", "Get Response"}}));
+  EXPECT_FALSE(banner()->isPictureReady());
+  // Without a download the file's own picture stays.
+  auto* picture = dynamic_cast<stage::Sprite*>(node("white"));
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->texture()->name(), "promotion/bigBannerDefault.png");
+  // "ShowAdd" brings the cross in, 90 points below its place in the file.
+  h.stepSeconds(1.0);
+  EXPECT_TRUE(node("cross")->isVisible());
+  EXPECT_FLOAT_EQ(node("cross")->scale(), 1.0f);
+  EXPECT_FLOAT_EQ(node("cross")->position().y, 643 - 90);
+}
+
+TEST_F(PromotionBanner, ShowsTheDownloadedPictureAndAsksForNoFeed) {
+  pictureDownloaded();
+  start();
+  EXPECT_TRUE(banner()->isPictureReady());
+  auto* picture = dynamic_cast<stage::Sprite*>(node("white"));
+  EXPECT_EQ(picture->texture()->path(), settings().getString("ImagePathgameName1.png"));
+  EXPECT_FALSE(h.trace.contains("http"));
+}
+
+TEST_F(PromotionBanner, CrossClosesItReleasesTouchAfterHalfASecondAndBringsTheBannerAdBack) {
+  start();
+  h.stepSeconds(3.0);
+  settings().setBool("touchState", false);
+  tapNode("cross");
+  const double tapped = 3.0 + 1.0 / 30;
+  EXPECT_EQ(storeTimes("BigBannerCross", true),
+            std::vector<double>{std::round(tapped * 100) / 100});
+  EXPECT_EQ(hostCalls(), (std::vector<std::string>{"loadAd(2)", "hideAd(1)", "showAd(2)",
+                                                   "loadAd(1)", "showAd(1)"}));
+  h.stepSeconds(1.0);
+  EXPECT_EQ(storeTimes("touchState", true),
+            std::vector<double>{std::round((tapped + 0.5) * 100) / 100});
+  // "Empty" took the cross and the picture out of sight and reach.
+  EXPECT_FALSE(node("cross")->isVisible());
+  EXPECT_FALSE(node("white")->isVisible());
+  tapNode("cross");
+  EXPECT_EQ(storeTimes("BigBannerCross", true).size(), 1u);
+  EXPECT_EQ(hostCalls().size(), 5u);
+}
+
+TEST_F(PromotionBanner, KeepsTheScreenLockedUntilTheCheckAfterTheCross) {
+  start();
+  EXPECT_TRUE(demo->isBusy());
+  closeBannerAt(5.0);
+  h.stepSeconds(5.9 - h->time());
+  EXPECT_TRUE(demo->isBusy()) << "the 2 s checks run at 2, 4, 6 s";
+  h.stepSeconds(0.2);
+  EXPECT_FALSE(demo->isBusy());
+  EXPECT_EQ(timesOf("log", {{"text", "promotion demo: banner closed, play is open"}}),
+            std::vector<double>{6.0});
+}
+
+TEST_F(PromotionBanner, PlaysTheSelectionSoundOnEveryTouchDownAlsoWhenClosed) {
+  start();
+  h.stepSeconds(3.0);
+  tap(kNowhere);
+  EXPECT_EQ(effectCount("sounds/selection.mp3"), 1u);
+  tapNode("cross");
+  h.stepSeconds(2.0);
+  tap(kNowhere);
+  tap({480, 330});
+  EXPECT_EQ(effectCount("sounds/selection.mp3"), 4u);
+}
+
+// When a tap on the picture hands the stored link to the URL opener.
+struct LinkCase {
+  const char* name;
+  bool downloaded;
+  const char* link;
+  bool opened;
+};
+
+class PromotionBannerLink : public PromotionBanner,
+                            public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(PromotionBannerLink, OpensOnlyAWebOrStoreLinkOfADownloadedBanner) {
+  const LinkCase& c = GetParam();
+  if (c.downloaded) {
+    pictureDownloaded(c.link);
+  } else {
+    settings().setString("BiggBannerlinkget0", c.link);
+  }
+  start();
+  h.stepSeconds(1.0);
+  tapNode("white");
+  EXPECT_EQ(openedUrls(), c.opened ? std::vector<std::string>{c.link} : std::vector<std::string>{});
+  EXPECT_TRUE(h.rec.urls->opened.size() == (c.opened ? 1u : 0u));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, PromotionBannerLink,
+    ::testing::Values(LinkCase{"web", true, kLink, true},
+                      LinkCase{"store", true, "market://details?id=org.example.ponies", true},
+                      LinkCase{"notDownloaded", false, kLink, false},
+                      LinkCase{"empty", true, "", false},
+                      LinkCase{"script", true, "javascript:alert(1)", false},
+                      LinkCase{"file", true, "file:///etc/passwd", false},
+                      LinkCase{"intent", true, "intent://scan/#Intent;scheme=zxing;end", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PromotionBanner, LogsALinkItWillNotOpen) {
+  pictureDownloaded("javascript:alert(1)");
+  start();
+  h.stepSeconds(1.0);
+  tapNode("white");
+  EXPECT_TRUE(h.trace.contains("log", {{"level", "warning"}})) << h.trace.dump();
+  EXPECT_TRUE(h.rec.urls->opened.empty());
+}
+
+TEST_F(PromotionBanner, OpensNothingWhileTheExitPanelIsShown) {
+  pictureDownloaded();
+  start();
+  h.stepSeconds(1.0);
+  pressBack();
+  ASSERT_TRUE(settings().getBool("exitVisible"));
+  tap({480, 450});
+  EXPECT_TRUE(openedUrls().empty());
+  pressBack();
+  h.stepSeconds(0.2);
+  tap({480, 450});
+  EXPECT_EQ(openedUrls(), std::vector<std::string>{kLink});
+}
+
+TEST_F(PromotionBanner, ReadsWhetherThePictureIsReadyOnlyWhenBuilt) {
+  settings().setString("BiggBannerlinkget0", kLink);
+  start();
+  // The download completes while the banner is open.
+  settings().setBool("downloadBigBanner", true);
+  h.stepSeconds(1.0);
+  tapNode("white");
+  EXPECT_TRUE(openedUrls().empty());
+  tapNode("cross");
+  EXPECT_EQ(storeTimes("BigBannerCross", true).size(), 1u);
+}
+
+TEST_F(PromotionBanner, ClosedBannerOpensNothing) {
+  pictureDownloaded();
+  start();
+  closeBannerAt(1.0);
+  h.stepSeconds(1.5);
+  tap({480, 330});
+  EXPECT_TRUE(openedUrls().empty());
+}
+
+}  // namespace

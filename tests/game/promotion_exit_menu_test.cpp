@@ -1,0 +1,164 @@
+// The exit menu over the promotion test screen: the back key shows and hides it, "no" hides
+// it, "yes" ends the program; and its key listener goes with it.
+
+#include "promotion/exit_menu.h"
+#include "stage/layer.h"
+#include "support/promotion_screen.h"
+
+namespace {
+
+using stagetest::PromotionScreen;
+
+class PromotionExitMenu : public PromotionScreen {
+ protected:
+  stablestyle::exitMenu* menu() { return dynamic_cast<stablestyle::exitMenu*>(node("exitMenu")); }
+  // The world position of "yes" or "no" when the panel is shown.
+  stage::Vec2 shownButton(const std::string& name) {
+    EXPECT_TRUE(menu()->isShown());
+    return centreOf(name);
+  }
+  std::vector<double> exitVisibleFalse() const { return storeTimes("exitVisible", false); }
+  double now() { return std::round(h->time() * 100) / 100; }
+};
+
+TEST_F(PromotionExitMenu, IsAddedOverTheScreenAndReleasesTheTouchLock) {
+  settings().setBool("touchState", false);
+  start();
+  ASSERT_NE(menu(), nullptr);
+  EXPECT_EQ(menu()->parent(), demo);
+  EXPECT_EQ(menu()->localZOrder(), 30);
+  EXPECT_FLOAT_EQ(menu()->globalZOrder(), 10);
+  EXPECT_TRUE(settings().getBool("touchState"));
+  EXPECT_FALSE(menu()->isShown());
+  EXPECT_FALSE(node("black")->isVisible());
+}
+
+TEST_F(PromotionExitMenu, KeepsTheTouchLockOnTheMainScreen) {
+  settings().setBool("touchState", false);
+  settings().setBool("isOnMain", true);
+  start();
+  EXPECT_FALSE(settings().getBool("touchState", true));
+}
+
+TEST_F(PromotionExitMenu, BackShowsItAndBackHidesItWithTheDelaysOfItsTable) {
+  start();
+  h.stepSeconds(3.0);
+  pressBack();
+  const double shownAt = std::round((3.0) * 100) / 100;
+  EXPECT_TRUE(menu()->isShown());
+  EXPECT_TRUE(node("black")->isVisible());
+  EXPECT_EQ(storeTimes("exitVisible", true), std::vector<double>{shownAt});
+  EXPECT_EQ(storeTimes("touchState", false), std::vector<double>{shownAt});
+  h.stepSeconds(1.0);
+  // "exitIn" brought the panel onto the screen.
+  const stage::Vec2 no = centreOf("no");
+  EXPECT_GT(no.y, 0);
+  EXPECT_LT(no.y, 640);
+
+  h.stepSeconds(5.0 - h->time());
+  pressBack();
+  const double hiddenAt = 5.0;
+  EXPECT_FALSE(menu()->isShown());
+  EXPECT_FALSE(node("black")->isVisible());
+  h.stepSeconds(1.4);
+  EXPECT_EQ(storeTimes("touchState", true), std::vector<double>{0.0}) << "not yet released";
+  h.stepSeconds(0.2);
+  EXPECT_EQ(exitVisibleFalse(), (std::vector<double>{hiddenAt, hiddenAt + 0.1}));
+  EXPECT_EQ(storeTimes("touchState", true), (std::vector<double>{0.0, hiddenAt + 1.5}));
+}
+
+TEST_F(PromotionExitMenu, NoHidesItAndClearsExitVisibleOnlyAfterATenthOfASecond) {
+  start();
+  h.stepSeconds(1.0);
+  pressBack();
+  h.stepSeconds(1.0);
+  const stage::Vec2 no = shownButton("no");
+  h->touch(stage::TouchPhase::began, 1, no);
+  const double tapped = now();
+  h->touch(stage::TouchPhase::ended, 1, no);
+  h.stepFrames(1);
+  EXPECT_FALSE(menu()->isShown());
+  EXPECT_FALSE(node("black")->isVisible());
+  h.stepSeconds(2.0);
+  EXPECT_EQ(exitVisibleFalse(), std::vector<double>{tapped + 0.1});
+  EXPECT_EQ(storeTimes("touchState", true), (std::vector<double>{0.0, tapped + 1.5}));
+  // "exitOut" took the buttons where no touch lands.
+  EXPECT_GT(centreOf("yes").y, 700);
+  EXPECT_GT(centreOf("no").y, 700);
+  EXPECT_TRUE(h.rec.terminator->statuses.empty());
+}
+
+TEST_F(PromotionExitMenu, YesEndsTheProgramWithStatusZero) {
+  start();
+  h.stepSeconds(1.0);
+  pressBack();
+  h.stepSeconds(1.0);
+  tap(shownButton("yes"));
+  EXPECT_FALSE(settings().getBool("exitVisible", true));
+  EXPECT_EQ(h.rec.terminator->statuses, std::vector<int>{0});
+  EXPECT_TRUE(h->isEnded());
+  EXPECT_TRUE(h.trace.contains("quit", {{"status", 0}}));
+}
+
+TEST_F(PromotionExitMenu, HiddenButtonsAreOutOfReach) {
+  start();
+  h.stepSeconds(1.0);
+  pressBack();
+  h.stepSeconds(1.0);
+  const stage::Vec2 yes = shownButton("yes");
+  const stage::Vec2 no = shownButton("no");
+  pressBack();
+  h.stepSeconds(2.0);
+  tap(yes);
+  tap(no);
+  EXPECT_TRUE(h.rec.terminator->statuses.empty());
+  EXPECT_EQ(exitVisibleFalse().size(), 2u) << "only the two of the back key";
+}
+
+TEST_F(PromotionExitMenu, BackspaceCountsAsBackAndOtherKeysChangeNothing) {
+  start();
+  h.stepSeconds(1.0);
+  pressKey(static_cast<stage::KeyCode>(65));
+  pressKey(static_cast<stage::KeyCode>(8));
+  EXPECT_FALSE(menu()->isShown());
+  EXPECT_TRUE(storeTimes("exitVisible", true).empty());
+  pressKey(stage::KeyCode::backspace);
+  EXPECT_TRUE(menu()->isShown());
+  pressKey(stage::KeyCode::backspace);
+  EXPECT_FALSE(menu()->isShown());
+}
+
+TEST_F(PromotionExitMenu, HasNoPanelAndHearsNoKeyWhenItsImageIsSaidToBeReady) {
+  settings().setBool("downloadExitImageComplete", true);
+  start();
+  EXPECT_EQ(node("black"), nullptr);
+  pressBack();
+  EXPECT_FALSE(menu()->isShown());
+  EXPECT_TRUE(storeTimes("exitVisible", true).empty());
+}
+
+// The menu's key listener has a fixed priority, so only the menu itself can take it away.
+TEST_F(PromotionExitMenu, TakesItsKeyListenerWithItWhenDestroyed) {
+  auto scene = stage::Scene::create();
+  auto owner = stage::Layer::create();
+  scene->addChild(owner);
+  h->runWithScene(scene);
+  const std::size_t before = h->dispatcher().listenerCount();
+  {
+    auto menu = stablestyle::exitMenu::createExitMenu(nullptr, owner.get());
+    ASSERT_NE(menu, nullptr);
+    owner->addChild(menu, 30);
+    h.stepFrames(1);
+    EXPECT_EQ(h->dispatcher().listenerCount(), before + 2);
+    menu->removeFromParent();
+  }
+  h.stepFrames(1);
+  EXPECT_EQ(h->dispatcher().listenerCount(), before);
+  h->key(stage::KeyCode::back, true);
+  h->key(stage::KeyCode::back, false);
+  h.stepFrames(1);
+  EXPECT_TRUE(storeTimes("exitVisible", true).empty());
+  EXPECT_EQ(h->dispatcher().validate(), "");
+}
+
+}  // namespace
