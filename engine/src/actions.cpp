@@ -236,15 +236,16 @@ void Animate::startWithTarget(Node* target) {
   shown_ = -1;
 }
 
-// Frame floor(t * frames * loops), the last one at the end; the picture is set only when the
-// frame changes.
+// Frame floor(t * frames * loops) (a hair early, so that float progress lands on the frame
+// boundaries the delays name), the last one at the end; the picture is set only when the frame
+// changes.
 void Animate::update(float t) {
   auto* sprite = dynamic_cast<Sprite*>(target_);
   if (!sprite || !animation_ || animation_->frames().empty()) return;
   const auto& frames = animation_->frames();
   const long units = static_cast<long>(frames.size()) * std::max(1u, animation_->loops());
-  const long unit = std::clamp(static_cast<long>(std::floor(static_cast<double>(t) * units)), 0L,
-                               units - 1);
+  const long unit = std::clamp(static_cast<long>(std::floor(static_cast<double>(t) * units + 1e-4)),
+                               0L, units - 1);
   const long frame = unit % static_cast<long>(frames.size());
   if (frame == shown_) return;
   shown_ = frame;

@@ -52,14 +52,24 @@ float number(const Json& v, const std::string& path) {
   return static_cast<float>(d);
 }
 
+namespace {
+
+std::string numberText(float f) {
+  char buf[32];
+  return std::string(buf, std::to_chars(buf, buf + sizeof buf, f).ptr);
+}
+
+}  // namespace
+
 float numberIn(const Json& v, const std::string& path, float lo, float hi) {
-  const auto text = [](float f) {
-    char buf[32];
-    return std::string(buf, std::to_chars(buf, buf + sizeof buf, f).ptr);
-  };
   if (!v.is_number() || v.get<double>() < lo || v.get<double>() > hi) {
-    fail(path, "expected a number in " + text(lo) + ".." + text(hi));
+    fail(path, "expected a number in " + numberText(lo) + ".." + numberText(hi));
   }
+  return number(v, path);
+}
+
+float numberAtLeast(const Json& v, const std::string& path, float lo) {
+  if (!v.is_number() || v.get<double>() < lo) fail(path, "expected a number >= " + numberText(lo));
   return number(v, path);
 }
 

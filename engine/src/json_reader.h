@@ -48,6 +48,7 @@ class Object {
 
 float number(const Json& v, const std::string& path);
 float numberIn(const Json& v, const std::string& path, float lo, float hi);
+float numberAtLeast(const Json& v, const std::string& path, float lo);
 int integerIn(const Json& v, const std::string& path, std::int64_t lo, std::int64_t hi);
 bool boolean(const Json& v, const std::string& path);
 std::string string(const Json& v, const std::string& path);

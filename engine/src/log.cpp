@@ -22,7 +22,9 @@ std::string formatList(const char* format, va_list args) {
   return text;
 }
 
-const char* levelName(LogLevel level) {
+}  // namespace
+
+const char* logLevelName(LogLevel level) {
   switch (level) {
     case LogLevel::debug:
       return "debug";
@@ -36,8 +38,6 @@ const char* levelName(LogLevel level) {
   return "error";
 }
 
-}  // namespace
-
 std::string formatString(const char* format, ...) {
   va_list args;
   va_start(args, format);
@@ -48,7 +48,7 @@ std::string formatString(const char* format, ...) {
 
 void Log::write(LogLevel level, const std::string& text) {
   sink_.write(level, text);
-  trace_.emit("log", {{"level", levelName(level)}, {"text", text}});
+  trace_.emit("log", {{"level", logLevelName(level)}, {"text", text}});
 }
 
 #define STAGE_LOG_AT(name)                       \

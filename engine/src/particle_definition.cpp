@@ -8,10 +8,12 @@ namespace stage {
 
 namespace {
 
-constexpr float kLarge = 1e9f;
+void readNumber(json::Object& o, const char* key, float& out) {
+  if (auto* v = o.take(key)) out = json::number(*v, o.pathOf(key));
+}
 
-void readNumber(json::Object& o, const char* key, float& out, float lo, float hi) {
-  if (auto* v = o.take(key)) out = json::numberIn(*v, o.pathOf(key), lo, hi);
+void readAtLeastZero(json::Object& o, const char* key, float& out) {
+  if (auto* v = o.take(key)) out = json::numberAtLeast(*v, o.pathOf(key), 0);
 }
 
 void readDefinition(json::Object& o, ParticleDefinition& d) {
@@ -19,27 +21,27 @@ void readDefinition(json::Object& o, ParticleDefinition& d) {
   if (auto* v = o.take("maxParticles")) {
     d.maxParticles = json::integerIn(*v, o.pathOf("maxParticles"), 0, 100'000);
   }
-  readNumber(o, "duration", d.duration, -1, kLarge);
+  readNumber(o, "duration", d.duration);
   if (d.duration < 0 && d.duration != -1) {
     json::fail(o.pathOf("duration"), "expected -1 (until stopped) or seconds >= 0");
   }
-  readNumber(o, "emissionRate", d.emissionRate, 0, kLarge);
-  readNumber(o, "life", d.life, 0, kLarge);
-  readNumber(o, "lifeVariance", d.lifeVariance, 0, kLarge);
-  readNumber(o, "angle", d.angle, -kLarge, kLarge);
-  readNumber(o, "angleVariance", d.angleVariance, 0, kLarge);
-  readNumber(o, "speed", d.speed, -kLarge, kLarge);
-  readNumber(o, "speedVariance", d.speedVariance, 0, kLarge);
+  readAtLeastZero(o, "emissionRate", d.emissionRate);
+  readAtLeastZero(o, "life", d.life);
+  readAtLeastZero(o, "lifeVariance", d.lifeVariance);
+  readNumber(o, "angle", d.angle);
+  readAtLeastZero(o, "angleVariance", d.angleVariance);
+  readNumber(o, "speed", d.speed);
+  readAtLeastZero(o, "speedVariance", d.speedVariance);
   if (auto* v = o.take("gravity")) d.gravity = json::pair(*v, o.pathOf("gravity"));
   if (auto* v = o.take("sourceVariance")) {
     d.sourceVariance = json::pair(*v, o.pathOf("sourceVariance"));
   }
-  readNumber(o, "startSize", d.startSize, 0, kLarge);
-  readNumber(o, "startSizeVariance", d.startSizeVariance, 0, kLarge);
-  readNumber(o, "endSize", d.endSize, 0, kLarge);
-  readNumber(o, "endSizeVariance", d.endSizeVariance, 0, kLarge);
-  readNumber(o, "startSpin", d.startSpin, -kLarge, kLarge);
-  readNumber(o, "endSpin", d.endSpin, -kLarge, kLarge);
+  readAtLeastZero(o, "startSize", d.startSize);
+  readAtLeastZero(o, "startSizeVariance", d.startSizeVariance);
+  readAtLeastZero(o, "endSize", d.endSize);
+  readAtLeastZero(o, "endSizeVariance", d.endSizeVariance);
+  readNumber(o, "startSpin", d.startSpin);
+  readNumber(o, "endSpin", d.endSpin);
   if (auto* v = o.take("startColor")) d.startColor = json::color4(*v, o.pathOf("startColor"));
   if (auto* v = o.take("endColor")) d.endColor = json::color4(*v, o.pathOf("endColor"));
   if (auto* v = o.take("additive")) d.additive = json::boolean(*v, o.pathOf("additive"));

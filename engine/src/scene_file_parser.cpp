@@ -14,7 +14,7 @@ namespace {
 
 using json::Json;
 
-constexpr int kMaxDepth = 64;           // nesting of nodes
+constexpr int kMaxDepth = 64;                  // nesting of nodes
 constexpr std::int64_t kMaxFrame = 1'000'000;  // about 4.6 hours at 60 frames a second
 
 NodeSpec::Kind nodeKind(const Json& v, const std::string& path) {

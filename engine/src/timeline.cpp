@@ -145,7 +145,9 @@ void Timeline::resume() {
 
 void Timeline::stopPlaying() { playing_ = false; }
 
-int Timeline::currentFrame() const { return static_cast<int>(std::floor(frame_ + kFrameTolerance)); }
+int Timeline::currentFrame() const {
+  return static_cast<int>(std::floor(frame_ + kFrameTolerance));
+}
 
 bool Timeline::hasAnimation(const std::string& name) const { return data_->find(name) != nullptr; }
 

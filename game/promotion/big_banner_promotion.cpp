@@ -1,5 +1,6 @@
 #include "promotion/big_banner_promotion.h"
 
+#include "promotion/downloaded_picture.h"
 #include "promotion/promoted_link.h"
 #include "promotion/promotion.h"
 #include "promotion/promotion_names.h"
@@ -73,10 +74,7 @@ void BigBannerPromotion::initGame() {
 
   pictureReady = settings().getBool(kDownloadBigBannerKey, false);
   if (pictureReady && bannerPicture != nullptr) {
-    const std::string path = settings().getString(kBannerLandscapePathKey);
-    // A later batch may have replaced the file under the same name.
-    stage::Stage::current().textures().remove(path);
-    bannerPicture->setTexture(path);
+    showDownloadedPicture(bannerPicture, settings().getString(kBannerLandscapePathKey));
   }
 }
 

@@ -1,5 +1,6 @@
 #include "promotion/game_play.h"
 
+#include "promotion/downloaded_picture.h"
 #include "promotion/promoted_link.h"
 #include "promotion/promotion.h"
 #include "promotion/promotion_names.h"
@@ -77,11 +78,9 @@ void GamePlay::initGame() {
   picturesReady = settings().getBool(kDownloadMoreAppsKey, false);
   if (!picturesReady) return;
   for (int i = 0; i < kTileCount; ++i) {
-    if (tiles[i] == nullptr) continue;
-    const std::string path = settings().getString(moreGamePicturePathKey(i));
-    // A later batch may have replaced the file under the same name.
-    stage::Stage::current().textures().remove(path);
-    tiles[i]->setTexture(path);
+    if (tiles[i] != nullptr) {
+      showDownloadedPicture(tiles[i], settings().getString(moreGamePicturePathKey(i)));
+    }
   }
 }
 

@@ -21,6 +21,8 @@ stage::Settings& settings() { return stage::Stage::current().settings(); }
 constexpr const char* kDemoBackdropPicture = "promotion/demoBackdrop.png";
 constexpr const char* kDemoPromotionPicture = "promotion/moreAppsButton.png";
 constexpr stage::Vec2 kPromotionButtonPosition{90, 555};
+constexpr const char* kNextPicture = "next.png";
+constexpr stage::Vec2 kNextButtonPosition{880, 60};
 constexpr stage::Vec2 kSoundButtonPosition{80, 60};
 // How often a locked screen looks again whether an overlay was closed.
 constexpr double kPollSeconds = 2.0;
@@ -59,6 +61,11 @@ bool PromotionDemo::init() {
   button->setPosition(kPromotionButtonPosition);
   promotionButton = button.get();
   addChild(button, 1);
+  auto next = stage::Sprite::create(kNextPicture);
+  next->setName("nextButton");
+  next->setPosition(kNextButtonPosition);
+  nextButton = next.get();
+  addChild(next, 1);
   addSoundButton(kSoundButtonPosition, this);
   return true;
 }
@@ -99,6 +106,7 @@ bool PromotionDemo::onTouchBegan(stage::Touch* touch) {
   const stage::Vec2 point = convertToNodeSpace(touch->getLocation());
   if (busy) return false;
   if (promotionButton->boundingBox().contains(point)) openMoreApps();
+  if (nextButton->boundingBox().contains(point)) moveOn();
   // Nothing here is dragged, so the touch goes on to the overlays' listeners.
   return false;
 }
@@ -110,6 +118,14 @@ void PromotionDemo::openMoreApps() {
   settings().setBool(kMoreAppClickKey, false);
   moreappCheck();
   addChild(GamePlay::scene(1, 2), kPromotionLocalZ);
+}
+
+void PromotionDemo::moveOn() {
+  stopAllEffect();
+  disableSceneTouch();
+  playEffect(kSelectionSound, false);
+  stage::Stage::current().dispatcher().removeAllEventListeners();
+  runWithInterScene(scene());
 }
 
 }  // namespace stablestyle

@@ -1,7 +1,8 @@
 #pragma once
 // A test screen that carries the promotion overlays the way the activity scenes do: on entry
 // the ad-loading overlay, the banner and the exit menu; a promotion button that opens the
-// more-apps screen; "BigBannerCross" and "MoreAppClick" polled every 2 s while play is locked.
+// more-apps screen; "BigBannerCross" and "MoreAppClick" polled every 2 s while play is locked;
+// and a next button that moves on to a new test screen, as an activity's next button does.
 
 #include <memory>
 
@@ -36,8 +37,10 @@ class PromotionDemo : public stage::Layer, public loadAd {
 
  private:
   void openMoreApps();
+  void moveOn();
 
   stage::Sprite* promotionButton = nullptr;
+  stage::Sprite* nextButton = nullptr;
   exitMenu* exitMenuLayer = nullptr;
   bool busy = false;
 };

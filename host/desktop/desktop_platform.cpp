@@ -12,6 +12,7 @@
 #include "sdl/sdl_renderer.h"
 #include "sdl/sdl_window.h"
 #include "sqlite/sqlite_settings_store.h"
+#include "transfer_gate.h"
 
 namespace stablestyle::desktop {
 namespace {
@@ -59,6 +60,11 @@ DesktopPlatform makeDesktopPlatform(RunMode mode, stage::sdl::SdlWindow* window,
   p.settings = std::make_unique<stage::sqlite::SqliteSettingsStore>(writableDir, log.get());
   p.http = std::make_unique<stage::curl::CurlHttpTransport>();
   p.downloads = std::make_unique<stage::curl::CurlDownloadTransport>();
+  if (mode != RunMode::window) {
+    out.transfers = std::make_shared<TransferGate>();
+    p.http = std::make_unique<GatedHttpTransport>(std::move(p.http), out.transfers);
+    p.downloads = std::make_unique<GatedDownloadTransport>(std::move(p.downloads), out.transfers);
+  }
   p.urls = std::make_unique<DesktopUrlOpener>(*log, mode == RunMode::window);
   p.host = std::make_unique<DesktopHostCalls>(*log);
   auto terminator = std::make_unique<DesktopTerminator>();

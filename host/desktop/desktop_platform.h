@@ -4,9 +4,10 @@
 //   headless   SDL software renderer on an offscreen surface (real pixels), SDL2_image, a
 //              recording audio port (virtual time has nothing to play along with)
 //   no-render  null renderer (captures fail), picture sizes from file headers, recording audio
-// All modes: the SQLite settings store and the curl transports, desktop URL opener, host calls
-// and terminator, the log on stderr.
+// All modes: the SQLite settings store and the curl transports (gated in the headless modes,
+// see transfer_gate.h), desktop URL opener, host calls and terminator, the log on stderr.
 
+#include <memory>
 #include <string>
 
 #include "stage/platform.h"
@@ -19,6 +20,7 @@ class SdlWindow;
 namespace stablestyle::desktop {
 
 class DesktopTerminator;
+class TransferGate;
 
 enum class RunMode { window, headless, noRender };
 
@@ -28,6 +30,7 @@ struct DesktopPlatform {
   DesktopTerminator* terminator = nullptr;
   stage::sdl::Reporter* rendererReports = nullptr;  // null without an SDL renderer
   stage::sdl::Reporter* audioReports = nullptr;     // null without SDL audio
+  std::shared_ptr<TransferGate> transfers;          // the headless modes' gate, else null
   std::string note;  // what could not be had (the offscreen renderer), for the log
 };
 

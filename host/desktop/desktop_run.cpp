@@ -166,7 +166,7 @@ int runProgram(const DesktopOptions& o, const ProgramFiles& files) {
   if (window) {
     loop = std::make_unique<WindowLoop>(stage, *launch.app, *window);
   } else {
-    loop = std::make_unique<HeadlessLoop>(stage);
+    loop = std::make_unique<HeadlessLoop>(stage, dp.transfers.get());
   }
   ScriptDriver driver(stage, *launch.app, *loop, o.shots);
   const std::size_t first = driver.applyPresets(script);

@@ -4,10 +4,16 @@
 
 #include "stage/application.h"
 #include "stage/stage.h"
+#include "transfer_gate.h"
 
 namespace stablestyle::desktop {
 
 void HeadlessLoop::frame() {
+  if (transfers_ && !transfers_->settle(kTransferLimit) && !warned_) {
+    warned_ = true;
+    stage_.log().warning("transfers still running after %d s: frames go on without them",
+                         static_cast<int>(kTransferLimit.count()));
+  }
   stage_.stepFrame();
   if (stage_.needsPixels()) stage_.drawFrame();
 }

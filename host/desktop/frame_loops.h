@@ -1,10 +1,13 @@
 #pragma once
 // The two frame loops of the program:
-//   - HeadlessLoop: virtual time as fast as the machine allows; a frame is drawn only when
+//   - HeadlessLoop: virtual time as fast as the machine allows; before each frame it waits for
+//     the transfers in flight (so they take no stage time); a frame is drawn only when
 //     something needs its pixels (a pending screen capture, a shot);
 //   - WindowLoop: real time at the stage's frame interval; window events become touches, keys
 //     and the application's background/foreground hooks; every frame is drawn (none while
 //     minimised).
+
+#include <chrono>
 
 #include "script_driver.h"
 #include "sdl/sdl_frame_pacer.h"
@@ -17,15 +20,23 @@ class Stage;
 
 namespace stablestyle::desktop {
 
+class TransferGate;
+
 class HeadlessLoop : public FrameLoop {
  public:
-  explicit HeadlessLoop(stage::Stage& stage) : stage_(stage) {}
+  // Real time a frame waits for transfers at most before it goes on without them.
+  static constexpr std::chrono::seconds kTransferLimit{30};
+  // `transfers` may be null (no waiting).
+  HeadlessLoop(stage::Stage& stage, TransferGate* transfers)
+      : stage_(stage), transfers_(transfers) {}
   void frame() override;
   bool drawNow() override;
   bool finished() const override;
 
  private:
   stage::Stage& stage_;
+  TransferGate* transfers_;
+  bool warned_ = false;
 };
 
 class WindowLoop : public FrameLoop {

@@ -48,8 +48,9 @@ std::string sceneFile() {
     const std::string path = group + "/n0";
     tracks.push_back({{"node", path},
                       {"property", "position"},
-                      {"keys", {{{"frame", 0}, {"value", {0, 0}}},
-                                {{"frame", 120}, {"value", {40, 30}}, {"ease", "easeInOut"}}}}});
+                      {"keys",
+                       {{{"frame", 0}, {"value", {0, 0}}},
+                        {{"frame", 120}, {"value", {40, 30}}, {"ease", "easeInOut"}}}}});
     tracks.push_back({{"node", path},
                       {"property", "rotation"},
                       {"keys", {{{"frame", 0}, {"value", 0}}, {{"frame", 120}, {"value", 360}}}}});
@@ -59,7 +60,8 @@ std::string sceneFile() {
   }
   nlohmann::json doc = {
       {"root", {{"type", "node"}, {"name", "bench"}, {"size", {960, 640}}, {"children", groups}}},
-      {"timeline", {{"tracks", tracks}, {"animations", {{{"name", "loop"}, {"start", 0}, {"end", 120}}}}}}};
+      {"timeline",
+       {{"tracks", tracks}, {"animations", {{{"name", "loop"}, {"start", 0}, {"end", 120}}}}}}};
   return doc.dump();
 }
 
@@ -80,8 +82,7 @@ void runActions(stage::Node& node, int& count) {
         break;
       default:
         loop = stage::RepeatForever::create(stage::Sequence::create(
-            stage::DelayTime::create(0.3),
-            stage::TintTo::create(0.3, {255, 200, 200}),
+            stage::DelayTime::create(0.3), stage::TintTo::create(0.3, {255, 200, 200}),
             stage::TintTo::create(0.3, {255, 255, 255})));
         break;
     }
@@ -109,17 +110,20 @@ struct Bench {
     timeline->play("loop", true);
     h->runWithScene(scene);
     h.stepFrames(3);
+    animated = tree->findByPath("g0/n0")->rotation() != 0;
   }
   stagetest::TempDir dir;
   stagetest::HeadlessStage h;
   std::shared_ptr<stage::Node> tree;
   int nodes = 0;
+  bool animated = false;  // the timeline has turned its first node
 };
 
 void report(benchmark::State& state, const Bench& b) {
   state.counters["nodes"] = b.nodes;
   state.SetItemsProcessed(state.iterations() * b.nodes);
   if (!b.h.trace.named("missing").empty()) state.SkipWithError("the bench tree missed a name");
+  if (!b.animated) state.SkipWithError("the timeline does not run");
 }
 
 void BM_StageFrameUpdate(benchmark::State& state) {

@@ -15,13 +15,14 @@
 #include <set>
 
 #include "sqlite/sqlite_settings_store.h"
+#include "support/http_test_server.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using nlohmann::json;
 
-struct Run {
+struct ProgramRun {
   int status = -1;
   std::string err;          // what the program wrote on stderr
   std::vector<json> trace;  // the events in order
@@ -32,8 +33,8 @@ std::string quoted(const std::string& s) { return "'" + s + "'"; }
 class DriverTest : public ::testing::Test {
  protected:
   // Runs the program on `script` with `extra` options before the common ones.
-  Run run(const std::string& script, const std::string& extra = "--headless",
-          const std::string& env = "") {
+  ProgramRun run(const std::string& script, const std::string& extra = "--headless",
+                 const std::string& env = "") {
     const std::string n = std::to_string(++runs_);
     const std::string scriptFile = dir.file("script" + n + ".txt");
     const std::string traceFile = dir.file("trace" + n + ".jsonl");
@@ -44,7 +45,7 @@ class DriverTest : public ::testing::Test {
                                 " --data " + quoted(data()) + " --shots " + quoted(shots()) +
                                 " --script " + quoted(scriptFile) + " --trace " +
                                 quoted(traceFile) + " 2>" + quoted(errFile);
-    Run r;
+    ProgramRun r;
     const int raw = std::system(command.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.err = stagetest::readFile(errFile);
@@ -60,7 +61,7 @@ class DriverTest : public ::testing::Test {
 };
 
 // Index of the first event from `from` on with this name whose fields include `fields`.
-std::optional<std::size_t> find(const Run& r, const std::string& ev, const json& fields = {},
+std::optional<std::size_t> find(const ProgramRun& r, const std::string& ev, const json& fields = {},
                                 std::size_t from = 0) {
   for (std::size_t i = from; i < r.trace.size(); ++i) {
     const json& e = r.trace[i];
@@ -74,11 +75,12 @@ std::optional<std::size_t> find(const Run& r, const std::string& ev, const json&
   return std::nullopt;
 }
 
-std::optional<std::size_t> findLog(const Run& r, const std::string& text, std::size_t from = 0) {
+std::optional<std::size_t> findLog(const ProgramRun& r, const std::string& text,
+                                   std::size_t from = 0) {
   return find(r, "log", {{"text", text}}, from);
 }
 
-std::size_t count(const Run& r, const std::string& ev) {
+std::size_t count(const ProgramRun& r, const std::string& ev) {
   std::size_t n = 0;
   for (const json& e : r.trace) n += e.at("ev") == ev;
   return n;
@@ -120,7 +122,7 @@ struct Picture {
 };
 
 TEST_F(DriverTest, TheDemonstrationSceneDrivenByAScript) {
-  const Run r =
+  const ProgramRun r =
       run("# the demonstration scene, driven\n"
           "wait 0.5\n"
           "tap @demoButton\n"
@@ -212,7 +214,7 @@ TEST_F(DriverTest, ScriptErrorsNameTheirLineAndFail) {
       {"up\n", ":1: up: the finger is not down", true},
   };
   for (const Case& c : cases) {
-    const Run r = run(c.script);
+    const ProgramRun r = run(c.script);
     EXPECT_EQ(r.status, 2) << c.script;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     EXPECT_EQ(!r.trace.empty(), c.ran) << c.script;
@@ -224,7 +226,7 @@ TEST_F(DriverTest, ScriptErrorsNameTheirLineAndFail) {
 }
 
 TEST_F(DriverTest, WithoutARendererCapturesFailAndShotsAreSkipped) {
-  const Run r = run("wait 0.2\ntap @demoButton\nwait 0.2\nshot none.png\n", "--no-render");
+  const ProgramRun r = run("wait 0.2\ntap @demoButton\nwait 0.2\nshot none.png\n", "--no-render");
   ASSERT_EQ(r.status, 0) << r.err;
   const auto capture = find(r, "capture", {{"path", "demo-capture.png"}});
   ASSERT_TRUE(capture);
@@ -234,7 +236,7 @@ TEST_F(DriverTest, WithoutARendererCapturesFailAndShotsAreSkipped) {
 }
 
 TEST_F(DriverTest, LeadingStoresArePresetBeforeTheFirstFrameAndPersist) {
-  const Run r =
+  const ProgramRun r =
       run("store soundState bool false\nstore useCase int 3\nwait 0.1\n"
           "store later string x y\n");
   ASSERT_EQ(r.status, 0) << r.err;
@@ -253,14 +255,15 @@ TEST_F(DriverTest, LeadingStoresArePresetBeforeTheFirstFrameAndPersist) {
 }
 
 TEST_F(DriverTest, WithoutADisplayItSaysSoAndRunsHeadless) {
-  const Run r = run("wait 0.1\nshot nodisplay.png\n", "", "env -u DISPLAY -u WAYLAND_DISPLAY");
+  const ProgramRun r =
+      run("wait 0.1\nshot nodisplay.png\n", "", "env -u DISPLAY -u WAYLAND_DISPLAY");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("running headless"), std::string::npos) << r.err;
   EXPECT_TRUE(std::filesystem::exists(shots() + "/nodisplay.png"));
 }
 
 TEST_F(DriverTest, TheDocumentedExampleScriptRuns) {
-  const Run r = run(stagetest::readFile(STABLESTYLE_E2E_DIR "/demo.script"));
+  const ProgramRun r = run(stagetest::readFile(STABLESTYLE_E2E_DIR "/demo.script"));
   ASSERT_EQ(r.status, 0) << r.err;
   for (const char* shot : {"demo-start.png", "demo-burst.png", "demo-end.png"}) {
     const Picture p(shots() + "/" + shot);
@@ -272,7 +275,7 @@ TEST_F(DriverTest, TheDocumentedExampleScriptRuns) {
 
 TEST_F(DriverTest, TheSameSeedGivesTheSameTrace) {
   const std::string script = "wait 0.3\ntap @demoButton\ndrag 100 100 800 500\nwait 0.5\n";
-  const Run a = run(script), b = run(script);
+  const ProgramRun a = run(script), b = run(script);
   ASSERT_EQ(a.status, 0) << a.err;
   ASSERT_EQ(b.status, 0) << b.err;
   EXPECT_EQ(a.trace, b.trace);

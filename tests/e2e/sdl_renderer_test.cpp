@@ -167,6 +167,22 @@ TEST_F(SdlRendererTest, SolidQuadsAndTheFadeCover) {
   EXPECT_EQ(renderer->renderer().stats().fills, 2u);
 }
 
+TEST_F(SdlRendererTest, RectanglesThatShareAnEdgeLeaveNoGap) {
+  // Bands of a fractional height stacked up: solid in the left half, pictures in the right.
+  DrawList list;
+  const float band = 640.0f / 7;
+  for (int i = 0; i < 7; ++i) {
+    list.addSolid({{0, i * band}, {480, band}}, {0, 0, 255, 255});
+    list.addTextured(white, {{0, 0}, {480, band}}, Affine::translation(480, i * band),
+                     {255, 255, 255, 255});
+  }
+  draw(list);
+  for (int y = 0; y < 640; ++y) {
+    ASSERT_EQ(pixelOf(renderer->surface(), 100, y), kBlue) << "row " << y;
+    ASSERT_EQ(pixelOf(renderer->surface(), 700, y), kWhite) << "row " << y;
+  }
+}
+
 TEST_F(SdlRendererTest, SubRectanglesOfAPicture) {
   DrawList list;
   list.addTextured(quadrants, {{0, 0}, {100, 100}}, Affine::translation(100, 100),

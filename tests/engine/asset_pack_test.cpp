@@ -16,14 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "support/headless_stage.h"
-
-#if STAGE_HAS_SCENE_LOADER
 #include "stage/node.h"
 #include "stage/particle_system.h"
 #include "stage/scene_files.h"
 #include "stage/timeline.h"
-#endif
+#include "support/headless_stage.h"
 
 namespace {
 
@@ -379,8 +376,6 @@ TEST(AssetPack, ParticleDefinitionsNameTexturesThePackHas) {
   EXPECT_TRUE(lacks.empty()) << listed(lacks);
 }
 
-#if STAGE_HAS_SCENE_LOADER
-
 // The engine's own loaders on a headless stage: every file parses, and building its tree,
 // starting its timeline and showing every frame of every animation records no miss.
 TEST(AssetPack, SceneFilesLoadOnAHeadlessStageWithoutMisses) {
@@ -432,7 +427,5 @@ TEST(AssetPack, ParticleDefinitionsParseAndLoad) {
   }
   EXPECT_TRUE(problems.empty()) << listed(problems);
 }
-
-#endif
 
 }  // namespace

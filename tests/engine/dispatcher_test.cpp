@@ -66,9 +66,9 @@ class Dispatch : public testing::Test {
     parent->addChild(n, z);
     return n;
   }
+  Log log;  // outlives the stage
   stagetest::HeadlessStage h;
   std::shared_ptr<stage::Scene> scene;
-  Log log;
 };
 
 TEST_F(Dispatch, OnlyTheClaimerGetsMovesAndEnd) {
@@ -183,6 +183,16 @@ TEST_F(Dispatch, NodeBoundListenersListenOnlyWhileTheirNodeRuns) {
   EXPECT_EQ(dispatcher().listenerCount(), 0u);
   tap(4, {0, 0});
   EXPECT_TRUE(log.empty());
+}
+
+TEST_F(Dispatch, AClaimerWhoseNodeLeavesTheStageMidTouchHearsNoMore) {
+  auto node = addNode(scene);
+  dispatcher().addEventListenerWithSceneGraphPriority(oneByOne(log, "node", always), node.get());
+  h->touch(TouchPhase::began, 1, {0, 0});
+  node->removeFromParent();
+  h->touch(TouchPhase::moved, 1, {5, 5});
+  h->touch(TouchPhase::ended, 1, {5, 5});
+  EXPECT_EQ(log, (Log{"node:began"}));
 }
 
 TEST_F(Dispatch, DisabledListenersAreSkipped) {

@@ -61,8 +61,9 @@ class Fade : public testing::Test {
     return out;
   }
 
+  Log log;  // outlives the stage: destroying it exits the scene
+
   stagetest::HeadlessStage h;
-  Log log;
   std::weak_ptr<stage::Scene> oldScene;
 };
 
@@ -74,7 +75,10 @@ TEST_F(Fade, EntryHooksRunAtTheStartAndTheEndOfTheFade) {
   EXPECT_EQ(log, (Log{"new:enter", "newLayer:enter"}));
   EXPECT_TRUE(h->isInTransition());
   EXPECT_EQ(h->runningScene(), next.get());
-  EXPECT_TRUE(h.trace.contains("scene", {{"name", "newLayer"}, {"frame", 2}}));
+  const auto scenes = h.trace.named("scene");
+  ASSERT_EQ(scenes.size(), 2u);
+  EXPECT_EQ(scenes[1].fields["name"], "new");
+  EXPECT_EQ(scenes[1].frame, 2u);
   EXPECT_EQ(h->validate(), "");
 
   h.stepFrames(14);  // frames 3..16

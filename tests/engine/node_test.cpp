@@ -196,8 +196,8 @@ TEST(NodeLookup, PathsShallowestAndRecordedMisses) {
 // Entry hooks parent first, exit hooks children first; joining or leaving a running tree
 // enters or exits the subtree at once.
 TEST(NodeLifecycle, HooksFollowTheTreeAndTheRunningState) {
+  Log log;  // outlives the stage: destroying it exits the scene
   stagetest::HeadlessStage h;
-  Log log;
   auto scene = recording<stagetest::RecordingScene>("scene", log);
   auto a = recording("a", log), a1 = recording("a1", log), b = recording("b", log);
   scene->addChild(a);
@@ -228,11 +228,11 @@ TEST(NodeLifecycle, HooksFollowTheTreeAndTheRunningState) {
 // call the add is on.
 TEST(NodeLifecycle, ChildAddedFromAnEntryHookEntersOnce) {
   struct Adder : stagetest::RecordingNode {
-    Adder(Log& log, bool beforeBase)
-        : RecordingNode("adder", log), log_(log), before_(beforeBase) {}
+    using Base = stagetest::RecordingNode;
+    Adder(Log& log, bool beforeBase) : Base("adder", log), log_(log), before_(beforeBase) {}
     void onEnter() override {
       if (before_) addChild(recording("late", log_));
-      RecordingNode::onEnter();
+      Base::onEnter();
       if (!before_) addChild(recording("late", log_));
     }
     Log& log_;
@@ -240,8 +240,8 @@ TEST(NodeLifecycle, ChildAddedFromAnEntryHookEntersOnce) {
   };
   for (bool before : {true, false}) {
     SCOPED_TRACE(before ? "before the base call" : "after the base call");
+    Log log;  // outlives the stage: destroying it exits the scene
     stagetest::HeadlessStage h;
-    Log log;
     auto scene = stage::Scene::create();
     scene->addChild(std::make_shared<Adder>(log, before));
     h->runWithScene(scene);

@@ -77,8 +77,8 @@ TEST(StageTime, AStoppedLoopFreezesADelayThatThenResumesWhereItWas) {
 }
 
 TEST(StageTime, WhileStoppedNothingStepsButTheMainQueueDrains) {
+  Log log;  // outlives the stage: destroying it exits the scene
   HeadlessStage h;
-  Log log;
   auto scene = stagetest::recording<stagetest::RecordingScene>("scene", log, true);
   h->runWithScene(scene);
   auto counting = std::make_shared<CountingAction>();
@@ -106,9 +106,10 @@ TEST(StageTime, ChangingTheIntervalKeepsTheTimeThatPassed) {
 // or actions) waits for the next frame, even when it lands later in the same walk.
 TEST(StageFrame, ActionsThenUpdatesAndAdditionsWaitForTheNextFrame) {
   struct Adder : stagetest::RecordingNode {
-    using RecordingNode::RecordingNode;
+    using Base = stagetest::RecordingNode;
+    using Base::Base;
     void update(float dt) override {
-      RecordingNode::update(dt);
+      Base::update(dt);
       if (!armed) return;
       armed = false;
       later->runAction(lateAction);
@@ -121,8 +122,8 @@ TEST(StageFrame, ActionsThenUpdatesAndAdditionsWaitForTheNextFrame) {
     std::shared_ptr<CountingAction> ownAction = std::make_shared<CountingAction>();
     std::shared_ptr<stage::Node> newcomer;
   };
+  Log log;  // outlives the stage: destroying it exits the scene
   HeadlessStage h;
-  Log log;
   auto scene = stage::Scene::create();
   auto adder = std::make_shared<Adder>("adder", log, true);
   auto later = stagetest::recording("later", log, true);
@@ -149,8 +150,8 @@ TEST(StageFrame, ActionsThenUpdatesAndAdditionsWaitForTheNextFrame) {
 }
 
 TEST(StageFrame, ANodeRemovedDuringTheWalkIsNotSteppedAgain) {
+  Log log;  // outlives the stage: destroying it exits the scene
   HeadlessStage h;
-  Log log;
   auto scene = stage::Scene::create();
   auto first = stagetest::recording("first", log, true);
   auto second = stagetest::recording("second", log, true);
@@ -167,8 +168,8 @@ TEST(StageFrame, ANodeRemovedDuringTheWalkIsNotSteppedAgain) {
 }
 
 TEST(StageScenes, TheFirstSceneIsEnteredAndFinishedAtOnceAndTraced) {
+  Log log;  // outlives the stage: destroying it exits the scene
   HeadlessStage h;
-  Log log;
   auto scene = stagetest::recording<stagetest::RecordingScene>("", log);
   auto layer = stagetest::recording<stagetest::RecordingLayer>("MainMenu", log);
   scene->addChild(layer);

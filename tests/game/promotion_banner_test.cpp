@@ -19,7 +19,7 @@ class PromotionBanner : public PromotionScreen {
   void pictureDownloaded(const std::string& link = kLink) {
     settings().setBool("downloadBigBanner", true);
     settings().setString("ImagePathgameName1.png",
-                         downloadedPicture("promotion/moreAppsTile1.png", "gameName1.jpg"));
+                         downloadedPicture("promotion/bigBannerDefault.png", "gameName1.jpg"));
     settings().setString("BiggBannerlinkget0", link);
   }
   stablestyle::BigBannerPromotion* banner() {
@@ -44,7 +44,7 @@ TEST_F(PromotionBanner, IsBuiltOverTheScreenWithTheAdHiddenAndTheFeedAskedFor) {
   h.stepSeconds(1.0);
   EXPECT_TRUE(node("cross")->isVisible());
   EXPECT_FLOAT_EQ(node("cross")->scale(), 1.0f);
-  EXPECT_FLOAT_EQ(node("cross")->position().y, 643 - 90);
+  EXPECT_FLOAT_EQ(node("cross")->position().y, 686 - 90);
 }
 
 TEST_F(PromotionBanner, ShowsTheDownloadedPictureAndAsksForNoFeed) {
@@ -60,15 +60,16 @@ TEST_F(PromotionBanner, CrossClosesItReleasesTouchAfterHalfASecondAndBringsTheBa
   start();
   h.stepSeconds(3.0);
   settings().setBool("touchState", false);
+  const double tapped = h->time();
   tapNode("cross");
-  const double tapped = 3.0 + 1.0 / 30;
   EXPECT_EQ(storeTimes("BigBannerCross", true),
             std::vector<double>{std::round(tapped * 100) / 100});
   EXPECT_EQ(hostCalls(), (std::vector<std::string>{"loadAd(2)", "hideAd(1)", "showAd(2)",
                                                    "loadAd(1)", "showAd(1)"}));
   h.stepSeconds(1.0);
+  // The exit menu released the lock when it was built, the cross again half a second after.
   EXPECT_EQ(storeTimes("touchState", true),
-            std::vector<double>{std::round((tapped + 0.5) * 100) / 100});
+            (std::vector<double>{0.0, std::round((tapped + 0.5) * 100) / 100}));
   // "Empty" took the cross and the picture out of sight and reach.
   EXPECT_FALSE(node("cross")->isVisible());
   EXPECT_FALSE(node("white")->isVisible());

@@ -120,8 +120,8 @@ TEST_F(PromotionMoreApps, CrossClosesItAndTheScreenUnlocksAtItsNextCheck) {
   open();  // opened at 3 s: checks at 3, 5, 7 s
   settings().setBool("touchState", false);
   h.stepSeconds(4.0 - h->time());
+  const double tapped = std::round(h->time() * 100) / 100;
   tapNode("crossbtn");
-  const double tapped = std::round((4.0 + 1.0 / 30) * 100) / 100;
   EXPECT_EQ(storeTimes("MoreAppClick", true), std::vector<double>{tapped});
   EXPECT_EQ(storeTimes("hidetestbaanner", false), std::vector<double>{tapped});
   const std::vector<std::string> calls = hostCalls();

@@ -1,5 +1,7 @@
 // The host bridge: which static methods of the host activity it calls, with what.
 
+#include <gtest/gtest.h>
+
 #include "build_settings.h"
 #include "promotion/root.h"
 #include "support/headless_stage.h"

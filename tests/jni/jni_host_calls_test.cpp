@@ -15,6 +15,12 @@
 #include <utility>
 #include <vector>
 
+// Under AddressSanitizer: the machine uses SIGSEGV for its own null checks, so the sanitizer
+// must leave that signal to it, and the machine's own allocations are not leaks of ours.
+extern "C" const char* __asan_default_options() {
+  return "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0";
+}
+
 namespace {
 
 constexpr const char* kHost = "org/stablestyle/test/HostActivity";

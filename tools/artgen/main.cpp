@@ -3,6 +3,9 @@
 //
 //   artgen --out ROOT --stamps DIR [--copy DIR]... [--force] [--check] RECIPE.json...
 
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
@@ -60,9 +63,19 @@ std::uint64_t toolHash(const char* argv0) {
   return artgen::hashBytes(artgen::readFileBytes(error ? fs::path(argv0) : self));
 }
 
+// Frees the font caches of Cairo and fontconfig at exit, so that leak checkers see only leaks
+// of our own.
+struct FontCacheRelease {
+  ~FontCacheRelease() {
+    cairo_debug_reset_static_data();
+    FcFini();
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  FontCacheRelease release;
   try {
     Arguments args = parseArguments(argc, argv);
     std::vector<artgen::Job> jobs;

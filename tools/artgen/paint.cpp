@@ -86,28 +86,53 @@ void silhouette(cairo_t* cr, const Json& op, const std::string& kind, const Scop
   cairo_new_path(cr);
 }
 
-// One horizontal then vertical box-blur pass over premultiplied ARGB pixels.
-void boxBlur(std::uint8_t* data, int width, int height, int stride, int radius) {
-  std::vector<int> line(static_cast<std::size_t>(std::max(width, height)) * 4);
-  auto pass = [&](int count, int length, auto at) {
-    for (int a = 0; a < count; ++a) {
+struct Region {
+  int x0, y0, x1, y1;  // half-open
+};
+
+// The pixels of `layer` that are not transparent, grown by `margin` and kept inside it.
+Region drawnRegion(const std::uint8_t* data, int width, int height, int stride, int margin) {
+  Region r{width, height, 0, 0};
+  for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+    for (int x = 0; x < width; ++x) {
+      if (row[x] >> 24 == 0) continue;
+      r = {std::min(r.x0, x), std::min(r.y0, y), std::max(r.x1, x + 1), std::max(r.y1, y + 1)};
+    }
+  }
+  return {std::max(0, r.x0 - margin), std::max(0, r.y0 - margin), std::min(width, r.x1 + margin),
+          std::min(height, r.y1 + margin)};
+}
+
+// One box-blur pass along rows, then along columns, of premultiplied ARGB pixels inside
+// `region` (a running sum, so the cost does not grow with the radius).
+void boxBlur(std::uint8_t* data, int stride, Region region, int radius) {
+  auto pass = [&](int lines, int length, auto at) {
+    std::vector<int> copy(static_cast<std::size_t>(length) * 4);
+    for (int a = 0; a < lines; ++a) {
       for (int i = 0; i < length; ++i) {
-        for (int ch = 0; ch < 4; ++ch) line[static_cast<std::size_t>(i) * 4 + ch] = *at(a, i, ch);
+        for (int ch = 0; ch < 4; ++ch) copy[static_cast<std::size_t>(i * 4 + ch)] = *at(a, i, ch);
       }
-      for (int i = 0; i < length; ++i) {
-        for (int ch = 0; ch < 4; ++ch) {
-          int sum = 0;
-          for (int k = -radius; k <= radius; ++k) {
-            int j = std::clamp(i + k, 0, length - 1);
-            sum += line[static_cast<std::size_t>(j) * 4 + ch];
-          }
+      auto value = [&](int i, int ch) {
+        return copy[static_cast<std::size_t>(std::clamp(i, 0, length - 1) * 4 + ch)];
+      };
+      for (int ch = 0; ch < 4; ++ch) {
+        int sum = 0;
+        for (int k = -radius; k <= radius; ++k) sum += value(k, ch);
+        for (int i = 0; i < length; ++i) {
           *at(a, i, ch) = static_cast<std::uint8_t>(sum / (2 * radius + 1));
+          sum += value(i + radius + 1, ch) - value(i - radius, ch);
         }
       }
     }
   };
-  pass(height, width, [&](int y, int x, int ch) { return data + y * stride + x * 4 + ch; });
-  pass(width, height, [&](int x, int y, int ch) { return data + y * stride + x * 4 + ch; });
+  int w = region.x1 - region.x0, h = region.y1 - region.y0;
+  if (w <= 0 || h <= 0) return;
+  auto pixel = [&](int x, int y, int ch) {
+    return data + (region.y0 + y) * stride + (region.x0 + x) * 4 + ch;
+  };
+  pass(h, w, [&](int y, int x, int ch) { return pixel(x, y, ch); });
+  pass(w, h, [&](int x, int y, int ch) { return pixel(x, y, ch); });
 }
 
 void paintBlurredShadow(cairo_t* cr, const Json& op, const std::string& kind, const Scope& scope,
@@ -125,10 +150,10 @@ void paintBlurredShadow(cairo_t* cr, const Json& op, const std::string& kind, co
   cairo_destroy(lc);
   cairo_surface_flush(layer);
   int radius = std::max(1, static_cast<int>(std::lround(blur / 2)));
-  for (int i = 0; i < 3; ++i) {
-    boxBlur(cairo_image_surface_get_data(layer), width, height,
-            cairo_image_surface_get_stride(layer), radius);
-  }
+  std::uint8_t* data = cairo_image_surface_get_data(layer);
+  int stride = cairo_image_surface_get_stride(layer);
+  Region region = drawnRegion(data, width, height, stride, 3 * radius + 1);
+  for (int i = 0; i < 3; ++i) boxBlur(data, stride, region, radius);
   cairo_surface_mark_dirty(layer);
   cairo_save(cr);
   cairo_identity_matrix(cr);

@@ -1,7 +1,8 @@
 #pragma once
 // One worker thread that runs libcurl transfers side by side (a multi handle), fed by a queue
-// of jobs from any thread. Each transfer finishes exactly once, on the worker thread: when it
-// is done, or with CURLE_ABORTED_BY_CALLBACK when the worker is destroyed first. The
+// of jobs from any thread. Each transfer finishes exactly once: on the worker thread when it
+// is done, or with CURLE_ABORTED_BY_CALLBACK when the worker is destroyed first (on the
+// submitting thread, with CURLE_FAILED_INIT, when libcurl could not be started). The
 // destructor aborts what is still running and joins the thread.
 
 #include <curl/curl.h>

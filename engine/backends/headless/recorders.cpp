@@ -5,6 +5,8 @@
 
 #include "headless/headless_platform.h"
 
+#include "stage/log.h"
+
 namespace stage::headless {
 
 void RecordingAudio::playMusic(const std::string& path, bool loop) {
@@ -20,25 +22,10 @@ unsigned RecordingAudio::playEffect(const std::string& path, bool loop, float pi
   return id;
 }
 
-namespace {
-const char* levelName(LogLevel level) {
-  switch (level) {
-    case LogLevel::debug:
-      return "debug";
-    case LogLevel::info:
-      return "info";
-    case LogLevel::warning:
-      return "warning";
-    case LogLevel::error:
-      return "error";
-  }
-  return "?";
-}
-}  // namespace
 
 void RecordingLogSink::write(LogLevel level, const std::string& text) {
   lines.emplace_back(level, text);
-  if (echo) std::fprintf(stderr, "[%s] %s\n", levelName(level), text.c_str());
+  if (echo) std::fprintf(stderr, "[%s] %s\n", logLevelName(level), text.c_str());
 }
 
 }  // namespace stage::headless

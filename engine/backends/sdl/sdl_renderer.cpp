@@ -55,6 +55,14 @@ bool isRectangle(const SDL_FPoint (&p)[4]) {
   return std::abs(dot(e1, e2)) <= 1e-3f * length(e1) * length(e2);
 }
 
+// The pixels whose centres lie inside the edges: rectangles that share an edge neither overlap
+// nor leave a gap (SDL truncates a float rectangle's origin and size separately).
+SDL_Rect pixelRect(float x0, float y0, float x1, float y1) {
+  const int l = static_cast<int>(std::lround(x0)), t = static_cast<int>(std::lround(y0));
+  const int r = static_cast<int>(std::lround(x1)), b = static_cast<int>(std::lround(y1));
+  return {l, t, r - l, b - t};
+}
+
 bool isUpright(const SDL_FPoint (&p)[4]) {
   return std::abs(p[0].y - p[1].y) < 1e-3f && std::abs(p[0].x - p[3].x) < 1e-3f;
 }
@@ -146,7 +154,8 @@ void SdlRenderer::copyRect(const DrawQuad& q, const SDL_FPoint (&p)[4], SDL_Text
   SDL_SetTextureAlphaMod(tex, q.color.a);
   SDL_SetTextureBlendMode(tex, blendOf(q));
   if (angle == 0 && flip == SDL_FLIP_NONE) {
-    SDL_RenderCopyF(renderer_, tex, &src, &dst);
+    const SDL_Rect pixels = pixelRect(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
+    SDL_RenderCopy(renderer_, tex, &src, &pixels);
   } else {
     SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, flip);
   }
@@ -155,12 +164,11 @@ void SdlRenderer::copyRect(const DrawQuad& q, const SDL_FPoint (&p)[4], SDL_Text
 
 void SdlRenderer::fillRect(const DrawQuad& q, const SDL_FPoint (&p)[4]) {
   flushGeometry();
-  const float x0 = std::min(p[0].x, p[1].x), x1 = std::max(p[0].x, p[1].x);
-  const float y0 = std::min(p[0].y, p[3].y), y1 = std::max(p[0].y, p[3].y);
-  const SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
+  const SDL_Rect r = pixelRect(std::min(p[0].x, p[1].x), std::min(p[0].y, p[3].y),
+                               std::max(p[0].x, p[1].x), std::max(p[0].y, p[3].y));
   SDL_SetRenderDrawBlendMode(renderer_, blendOf(q));
   SDL_SetRenderDrawColor(renderer_, q.color.r, q.color.g, q.color.b, q.color.a);
-  SDL_RenderFillRectF(renderer_, &r);
+  SDL_RenderFillRect(renderer_, &r);
   ++stats_.fills;
 }
 

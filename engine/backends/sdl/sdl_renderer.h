@@ -53,8 +53,8 @@ class SdlRenderer : public Renderer {
   // What the last frame cost in SDL calls.
   struct Stats {
     std::size_t quads = 0;     // quads in the list
-    std::size_t copies = 0;    // SDL_RenderCopy(Ex)F calls
-    std::size_t fills = 0;     // SDL_RenderFillRectF calls
+    std::size_t copies = 0;    // SDL_RenderCopy / SDL_RenderCopyExF calls
+    std::size_t fills = 0;     // SDL_RenderFillRect calls
     std::size_t geometry = 0;  // SDL_RenderGeometry calls (batches)
     std::size_t skipped = 0;   // quads with no pixels to show
   };

@@ -104,7 +104,6 @@ void SdlWindow::handleWindowEvent(const SDL_WindowEvent& e, const Handlers& h) {
       cancelFinger(h);
       break;
     case SDL_WINDOWEVENT_MINIMIZED:
-    case SDL_WINDOWEVENT_HIDDEN:
       if (!minimized_) {
         cancelFinger(h);
         minimized_ = true;

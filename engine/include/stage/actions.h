@@ -161,7 +161,8 @@ class Animate : public IntervalAction {
 class Repeat : public Action {
  public:
   static std::shared_ptr<Repeat> create(std::shared_ptr<Action> action, unsigned times);
-  Repeat(std::shared_ptr<Action> action, unsigned times) : inner_(std::move(action)), times_(times) {}
+  Repeat(std::shared_ptr<Action> action, unsigned times)
+      : inner_(std::move(action)), times_(times) {}
   void startWithTarget(Node* target) override;
   double step(double dt) override;
   bool isDone() const override { return count_ >= times_; }

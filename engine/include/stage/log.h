@@ -23,6 +23,9 @@ class Log {
   Trace& trace_;
 };
 
+// "debug", "info", "warning" or "error": the level's name in the trace and on stderr.
+const char* logLevelName(LogLevel level);
+
 // printf into a std::string.
 std::string formatString(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

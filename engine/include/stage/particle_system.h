@@ -16,15 +16,15 @@ namespace stage {
 class Texture;
 
 struct ParticleDefinition {
-  std::string texture;           // picture of one particle
+  std::string texture;  // picture of one particle
   int maxParticles = 50;
-  float duration = -1;           // seconds of emission; -1 emits until stopped
-  float emissionRate = 10;       // particles a second
+  float duration = -1;      // seconds of emission; -1 emits until stopped
+  float emissionRate = 10;  // particles a second
   float life = 1, lifeVariance = 0;
   float angle = 90, angleVariance = 360;  // degrees, counter-clockwise from +x
   float speed = 100, speedVariance = 0;
   Vec2 gravity;
-  Vec2 sourceVariance;           // half extent of the emitting box
+  Vec2 sourceVariance;  // half extent of the emitting box
   float startSize = 16, startSizeVariance = 0, endSize = 8, endSizeVariance = 0;
   float startSpin = 0, endSpin = 0;
   Color4 startColor{255, 255, 255, 255}, endColor{255, 255, 255, 0};
@@ -41,9 +41,9 @@ class ParticleSystem : public Node {
   static std::shared_ptr<ParticleSystem> create(const ParticleDefinition& definition);
   ParticleSystem();
 
-  void start();            // (re)starts emission, keeping live particles
-  void stopSystem();       // stops emission; live particles fade out
-  void resetSystem();      // restart: clears particles and starts emitting anew
+  void start();        // (re)starts emission, keeping live particles
+  void stopSystem();   // stops emission; live particles fade out
+  void resetSystem();  // restart: clears particles and starts emitting anew
   // Emitting, or particles still alive.
   bool isActive() const { return active_; }
   bool isEmitting() const { return emitting_; }
@@ -65,7 +65,7 @@ class ParticleSystem : public Node {
   ParticleDefinition def_;
   std::shared_ptr<const Texture> texture_;
   std::vector<Particle> particles_;
-  bool active_ = false;    // emitting, or particles still alive
+  bool active_ = false;  // emitting, or particles still alive
   bool emitting_ = false;
   double elapsed_ = 0, emitCarry_ = 0;
   std::mt19937 rng_{12345};

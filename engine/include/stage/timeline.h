@@ -42,7 +42,9 @@ class Timeline : public Action {
   const std::string& animation() const { return animation_; }
   bool hasAnimation(const std::string& name) const;
   // Called when a once-played animation reaches its last frame.
-  void setAnimationEndCallback(std::function<void(const std::string&)> cb) { onEnd_ = std::move(cb); }
+  void setAnimationEndCallback(std::function<void(const std::string&)> cb) {
+    onEnd_ = std::move(cb);
+  }
 
   void startWithTarget(Node* target) override;
   double step(double dt) override;

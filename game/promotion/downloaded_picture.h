@@ -1,0 +1,17 @@
+#pragma once
+// Shows a picture that the feed client downloaded into the writable directory.
+
+#include <string>
+
+namespace stage {
+class Sprite;
+}
+
+namespace stablestyle {
+
+// Puts the file at `path` on `sprite`, read afresh (a later batch rewrites files under the same
+// names). A file that is not there (yet: one task of a batch may finish before the others) leaves
+// the sprite's own picture in place.
+void showDownloadedPicture(stage::Sprite* sprite, const std::string& path);
+
+}  // namespace stablestyle

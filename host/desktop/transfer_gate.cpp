@@ -1,0 +1,58 @@
+// TransferGate and the gated transports.
+
+#include "transfer_gate.h"
+
+#include <vector>
+
+namespace stablestyle::desktop {
+
+std::uint64_t TransferGate::begin() {
+  std::lock_guard lock(mutex_);
+  ++inFlight_;
+  return next_++;
+}
+
+void TransferGate::complete(std::uint64_t number, std::function<void()> handOn) {
+  std::lock_guard lock(mutex_);
+  completed_.emplace(number, std::move(handOn));
+  if (--inFlight_ == 0) idle_.notify_all();
+}
+
+bool TransferGate::settle(std::chrono::milliseconds limit) {
+  std::vector<std::function<void()>> ready;
+  bool idle = false;
+  {
+    std::unique_lock lock(mutex_);
+    idle = idle_.wait_for(lock, limit, [this] { return inFlight_ == 0; });
+    for (auto& [number, handOn] : completed_) ready.push_back(std::move(handOn));
+    completed_.clear();
+  }
+  for (auto& handOn : ready) handOn();
+  return idle;
+}
+
+void GatedHttpTransport::get(const std::string& url, int connectTimeoutSeconds,
+                             std::function<void(stage::HttpResult)> done) {
+  const std::uint64_t number = gate_->begin();
+  inner_->get(url, connectTimeoutSeconds,
+              [gate = gate_, number, done = std::move(done)](stage::HttpResult result) mutable {
+                gate->complete(number, [done = std::move(done), r = std::move(result)]() mutable {
+                  done(std::move(r));
+                });
+              });
+}
+
+void GatedDownloadTransport::download(const std::string& url, const std::string& path,
+                                      int connectTimeoutSeconds,
+                                      std::function<void(stage::DownloadResult)> done) {
+  const std::uint64_t number = gate_->begin();
+  inner_->download(
+      url, path, connectTimeoutSeconds,
+      [gate = gate_, number, done = std::move(done)](stage::DownloadResult result) mutable {
+        gate->complete(number, [done = std::move(done), r = std::move(result)]() mutable {
+          done(std::move(r));
+        });
+      });
+}
+
+}  // namespace stablestyle::desktop

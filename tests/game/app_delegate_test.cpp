@@ -1,0 +1,99 @@
+// The application object: launch configuration, the flags it clears before the feed requests,
+// and the frame loop frozen in the background.
+
+#include <gtest/gtest.h>
+
+#include "app/app_delegate.h"
+#include "app/app_names.h"
+#include "build_settings.h"
+#include "promotion/promotion.h"
+#include "stage/actions.h"
+#include "stage/layer.h"
+#include "stage/scene.h"
+#include "support/headless_stage.h"
+
+namespace {
+
+using namespace stablestyle;
+
+std::shared_ptr<stage::Scene> bareScene() {
+  auto scene = stage::Scene::create();
+  auto layer = stage::Layer::create();
+  layer->setName("Bare");
+  scene->addChild(layer);
+  return scene;
+}
+
+class Launch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Promotion::resetForTesting();
+    build::setPromotionBase("http://127.0.0.1:9");
+  }
+  void TearDown() override { Promotion::resetForTesting(); }
+  stagetest::HeadlessStage h{{.realAssets = true}};
+};
+
+TEST_F(Launch, ConfiguresTheStageAndCreatesTheNamedView) {
+  h->setView(nullptr);
+  AppDelegate app(bareScene);
+  EXPECT_EQ(app.surfaceAttributes(), (stage::SurfaceAttributes{8, 8, 8, 8, 24, 8, 0}));
+  ASSERT_TRUE(app.didFinishLaunching());
+
+  ASSERT_NE(h->view(), nullptr);
+  EXPECT_EQ(h->view()->name(), "thisGame");
+  EXPECT_EQ(h->view()->designResolutionSize(), (stage::Size{960, 640}));
+  EXPECT_FALSE(h->isDisplayStats());
+  EXPECT_FLOAT_EQ(static_cast<float>(h->animationInterval()), 0.033333335f);
+  const std::vector<std::string> dirs{"Armatures", "misc", "scenes", "sounds", "starsPop",
+                                      "promotion"};
+  ASSERT_GE(h->assets().searchPaths().size(), dirs.size());
+  const auto& paths = h->assets().searchPaths();
+  for (std::size_t i = 0; i < dirs.size(); ++i) {
+    EXPECT_NE(paths[paths.size() - dirs.size() + i].find(dirs[i]), std::string::npos) << dirs[i];
+  }
+  ASSERT_NE(h->runningScene(), nullptr);
+  EXPECT_TRUE(h.trace.contains("scene", {{"name", "Bare"}}));
+}
+
+TEST_F(Launch, KeepsAViewTheStageAlreadyHas) {
+  h->setView(std::make_unique<stage::View>("hostView"));
+  AppDelegate app(bareScene);
+  app.didFinishLaunching();
+  EXPECT_EQ(h->view()->name(), "hostView");
+}
+
+TEST_F(Launch, ClearsTheFourFlagsBeforeTheFeedRequests) {
+  for (const char* key : app_names::kLaunchResetKeys) h->settings().setBool(key, true);
+  h.trace.clear();
+  AppDelegate app(bareScene);
+  app.didFinishLaunching();
+
+  std::vector<std::string> order;
+  for (const auto& e : h.trace.events()) {
+    if (e.ev == "store" && e.fields["value"] == false) order.push_back(e.fields["key"]);
+    if (e.ev == "http") order.push_back(e.fields["url"]);
+  }
+  const std::vector<std::string> expected{"downloadBigBanner", "downloadmoreapps", "dDone",
+                                          "exitVisible", "http://127.0.0.1:9/mobileGameAd2.xml",
+                                          "http://127.0.0.1:9/mobileGameAd.xml"};
+  EXPECT_EQ(order, expected);
+}
+
+TEST_F(Launch, BackgroundFreezesDelaysUntilForeground) {
+  AppDelegate app(bareScene);
+  app.didFinishLaunching();
+  bool fired = false;
+  stage::after(h->runningScene(), 2.0, [&] { fired = true; });
+  h.stepSeconds(1.0);
+  app.didEnterBackground();
+  h.stepSeconds(5.0);
+  EXPECT_FALSE(fired);
+  app.willEnterForeground();
+  h.stepFrames(h.framesFor(1.0) - 1);
+  EXPECT_FALSE(fired);
+  h.stepFrames(1);
+  EXPECT_TRUE(fired);
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+// Held objects of the cleaning activity: the drag rule with its top band at y 544, the target
+// test made in the same move event, and the way home of each kind of object when the finger
+// lifts.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "support/cleaning_play.h"
+
+namespace {
+
+using stagetest::CleaningPlay;
+using stagetest::CleaningStep;
+
+class CleaningDrag : public CleaningPlay {
+ protected:
+  static constexpr stage::Vec2 kPotHome{250, 80};
+  // Far from every target of the activity, below the band.
+  static constexpr stage::Vec2 kAway{760, 420};
+};
+
+// The band is tested on the object's y before the move: the move that carries it across still
+// moves it, the next one sends it home.
+TEST_F(CleaningDrag, AMoveFromTheTopBandSendsTheObjectHome) {
+  startPlaying();
+  down(kPotHome);
+  move({600, 543.5f});
+  EXPECT_EQ(positionOf("item0"), (stage::Vec2{600, 543.5f}));
+  move({620, 600});
+  EXPECT_EQ(positionOf("item0"), (stage::Vec2{620, 600}));
+  EXPECT_TRUE(node("shadow0")->isVisible());
+
+  move({640, 300});
+  EXPECT_EQ(positionOf("item0"), (stage::Vec2{620, 600})) << "no longer follows";
+  EXPECT_FALSE(node("shadow0")->isVisible());
+  EXPECT_TRUE(layer->isBusy());
+  move({660, 320});
+  wait(0.3);
+  EXPECT_EQ(positionOf("item0"), kPotHome);
+  up();
+
+  wait(0.2 - kFrame);
+  EXPECT_TRUE(layer->isBusy());
+  const float restingScale = node("item0")->scale();
+  wait(kFrame);
+  EXPECT_FALSE(layer->isBusy());
+  wait(0.3);
+  EXPECT_NE(node("item0")->scale(), restingScale) << "the pot pulses again";
+}
+
+// The target test runs after the drag rule in the same event: it sees an object that the move
+// carried into the band, but not one that the band has just sent home.
+TEST_F(CleaningDrag, TheTargetTestOfTheSameEventSeesWhatTheDragRuleDid) {
+  struct Case {
+    const char* what;
+    stage::Vec2 first, second;  // two moves while the pot is held
+    bool placed;
+  };
+  for (const Case& c : {Case{"carried onto its place in the band", {258, 600}, {258, 600}, true},
+                        Case{"sent home on its place", {100, 600}, {258, 600}, false}}) {
+    SCOPED_TRACE(c.what);
+    h.trace.clear();
+    startPlaying();
+    node("shadow0")->setPosition(258, 600);  // the pot's place moved into the band
+    down(kPotHome);
+    move(c.first);
+    move(c.second);
+    up();
+    EXPECT_EQ(effectCount("sounds/put-things.mp3"), c.placed ? 1u : 0u);
+    wait(1.0);
+    EXPECT_EQ(effectCount("sounds/completion-sound-1.mp3"), c.placed ? 1u : 0u);
+    if (!c.placed) {
+      EXPECT_EQ(positionOf("item0"), kPotHome);
+    }
+  }
+}
+
+// Each kind of held object flies home in 0.3 s when the finger lifts, and the scene stays busy
+// for the delay of its kind; the brush and the duster take back their resting sizes then.
+TEST_F(CleaningDrag, LiftingSendsEachKindOfObjectHomeWithItsDelay) {
+  struct Case {
+    const char* object;
+    CleaningStep step;
+    std::function<void(CleaningDrag&)> arm;  // after the steps before `step`
+    stage::Vec2 home;
+    double delay;
+    float heldScale, restScale;  // 0: the scale does not change
+  };
+  const Case cases[] = {
+      {"item0", CleaningStep::pot, [](CleaningDrag&) {}, kPotHome, 0.5, 0, 0},
+      {"btn0", CleaningStep::firstNail, [](CleaningDrag&) {}, {240, 92}, 0.5, 0, 0},
+      {"btn0", CleaningStep::secondNail, [](CleaningDrag&) {}, {240, 92}, 0.3, 0, 0},
+      {"btn2",
+       CleaningStep::paint,
+       [](CleaningDrag& t) {
+         t.openColourChooser();
+         t.tapNode("Colourgrid/brush0");
+         t.wait(2.0);
+       },
+       {452, 92},
+       0.3,
+       1.0f,
+       0.48f},
+      {"DustbinBg/item0",
+       CleaningStep::rubbish,
+       [](CleaningDrag& t) { t.openDustbin(); },
+       {232, 392},
+       0.5,
+       0,
+       0},
+      {"btn4", CleaningStep::dust, [](CleaningDrag&) {}, {664, 92}, 0.5, 1.0f, 0.3f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.object) + " at step " + std::to_string(static_cast<int>(c.step)));
+    startPlaying();
+    playUpTo(c.step);
+    c.arm(*this);
+    ASSERT_EQ(positionOf(c.object), c.home);
+    down(centreOf(c.object));
+    move(kAway);
+    ASSERT_EQ(positionOf(c.object), kAway);
+    if (c.heldScale != 0) {
+      EXPECT_FLOAT_EQ(nodeAt(c.object)->scale(), c.heldScale);
+    }
+    up();
+    // When the object is home and when the scene takes touches again, in seconds after the lift.
+    const double lifted = h->time();
+    double arrived = -1, freed = -1;
+    float scaleBeforeFreed = 0, scaleWhenFreed = 0;
+    while (h->time() < lifted + 1.0) {
+      const float scale = nodeAt(c.object)->scale();
+      h.stepFrames(1);
+      if (arrived < 0 && positionOf(c.object) == c.home) arrived = h->time() - lifted;
+      if (freed < 0 && !layer->isBusy()) {
+        freed = h->time() - lifted;
+        scaleBeforeFreed = scale;
+        scaleWhenFreed = nodeAt(c.object)->scale();
+      }
+    }
+    EXPECT_NEAR(arrived, 0.3, 1e-3);
+    EXPECT_NEAR(freed, c.delay, 1e-3);
+    if (c.heldScale != 0) {
+      EXPECT_FLOAT_EQ(scaleBeforeFreed, c.heldScale);
+      EXPECT_FLOAT_EQ(scaleWhenFreed, c.restScale);
+    }
+  }
+}
+
+}  // namespace
