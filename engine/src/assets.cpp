@@ -15,9 +15,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string withSeparator(std::string dir) {
-  if (dir.empty() || dir.back() != '/') dir += '/';
-  return dir;
+// Absolute, so that paths built on it and stored (downloaded pictures) never resolve against
+// the asset root instead; with a trailing separator.
+std::string writableWithSeparator(const std::string& dir) {
+  std::error_code ec;
+  std::string full = dir.empty() ? dir : fs::absolute(dir, ec).string();
+  if (ec) full = dir;
+  if (full.empty() || full.back() != '/') full += '/';
+  return full;
 }
 
 bool isFile(const fs::path& p) {
@@ -28,7 +33,7 @@ bool isFile(const fs::path& p) {
 }  // namespace
 
 Assets::Assets(std::string root, std::string writableDir, MissingLookups* missing)
-    : root_(std::move(root)), writable_(withSeparator(std::move(writableDir))), missing_(missing) {}
+    : root_(std::move(root)), writable_(writableWithSeparator(writableDir)), missing_(missing) {}
 
 void Assets::addSearchPath(const std::string& dir) { searchPaths_.push_back(dir); }
 

@@ -15,7 +15,7 @@ void fail(const std::string& path, const std::string& message) {
 Json parse(const std::string& text, const std::string& path) {
   try {
     return Json::parse(text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // syntax errors, and numbers too large for a double
     fail(path, std::string("not JSON (") + e.what() + ")");
   }
 }

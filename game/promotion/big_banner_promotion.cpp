@@ -3,6 +3,7 @@
 #include "promotion/downloaded_picture.h"
 #include "promotion/promoted_link.h"
 #include "promotion/promotion.h"
+#include "promotion/promotion_feed_names.h"
 #include "promotion/promotion_names.h"
 #include "promotion/root.h"
 #include "stage/actions.h"
@@ -72,9 +73,10 @@ void BigBannerPromotion::initGame() {
   }
   bannerPicture = dynamic_cast<stage::Sprite*>(bannerRoot->lookup(kBannerPictureNode));
 
-  pictureReady = settings().getBool(kDownloadBigBannerKey, false);
+  pictureReady = settings().getBool(feed_names::kBannerDoneKey, false);
   if (pictureReady && bannerPicture != nullptr) {
-    showDownloadedPicture(bannerPicture, settings().getString(kBannerLandscapePathKey));
+    // The second picture of the banner batch is the landscape one.
+    showDownloadedPicture(bannerPicture, settings().getString(feed_names::bannerPathKey(1)));
   }
 }
 
@@ -113,7 +115,7 @@ void BigBannerPromotion::closeBanner() {
 }
 
 void BigBannerPromotion::openBannerLink() {
-  const std::string link = settings().getString(kBannerLinkKey);
+  const std::string link = settings().getString(feed_names::kBannerLinkKey);
   if (!link.empty()) openPromotedLink(link);
 }
 

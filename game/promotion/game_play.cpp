@@ -3,6 +3,7 @@
 #include "promotion/downloaded_picture.h"
 #include "promotion/promoted_link.h"
 #include "promotion/promotion.h"
+#include "promotion/promotion_feed_names.h"
 #include "promotion/promotion_names.h"
 #include "promotion/root.h"
 #include "services/music_names.h"
@@ -75,11 +76,11 @@ void GamePlay::initGame() {
     tiles[i] = dynamic_cast<stage::Sprite*>(moreAppsRoot->lookup(moreAppsTileNode(i)));
   }
 
-  picturesReady = settings().getBool(kDownloadMoreAppsKey, false);
+  picturesReady = settings().getBool(feed_names::kMoreAppsDoneKey, false);
   if (!picturesReady) return;
   for (int i = 0; i < kTileCount; ++i) {
     if (tiles[i] != nullptr) {
-      showDownloadedPicture(tiles[i], settings().getString(moreGamePicturePathKey(i)));
+      showDownloadedPicture(tiles[i], settings().getString(feed_names::moreAppPathKey(i)));
     }
   }
 }
@@ -116,7 +117,7 @@ void GamePlay::closeScreen() {
 }
 
 void GamePlay::openTileLink(int tile) {
-  const std::string link = settings().getString(moreGameLinkKey(tile));
+  const std::string link = settings().getString(feed_names::moreAppLinkKey(tile));
   if (!link.empty()) openPromotedLink(link);
 }
 

@@ -7,19 +7,8 @@
 
 namespace stablestyle::promotion_names {
 
-// --- feed client: what the screens read of it ------------------------------------------------
-inline constexpr const char* kDownloadBigBannerKey = "downloadBigBanner";
-inline constexpr const char* kDownloadMoreAppsKey = "downloadmoreapps";
-inline constexpr const char* kBannerLinkKey = "BiggBannerlinkget0";
-// The banner shows the landscape picture, the second path of the banner batch.
-inline constexpr const char* kBannerLandscapePathKey = "ImagePathgameName1.png";
-inline constexpr int kMoreAppsTileCount = 11;
-// "moregamelinkget" + i: the store link of more-apps entry i.
-inline std::string moreGameLinkKey(int i) { return "moregamelinkget" + std::to_string(i); }
-// "ImagePathmoregameName" + i + ".jpg": the full path of tile i's downloaded picture.
-inline std::string moreGamePicturePathKey(int i) {
-  return "ImagePathmoregameName" + std::to_string(i) + ".jpg";
-}
+// The feed client's keys, which the banner and the more-apps screen read, are in
+// promotion_feed_names.h.
 
 // --- host bridge --------------------------------------------------------------------------
 inline constexpr const char* kHostLoadAd = "loadAd";

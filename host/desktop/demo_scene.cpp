@@ -25,6 +25,7 @@ using stage::Vec2;
 constexpr const char* kSearchDirectories[] = {"Armatures", "misc",     "scenes",
                                               "sounds",    "starsPop", "promotion"};
 constexpr int kButterflyFrames = 100;
+constexpr int kQuitKey = 'q';
 
 Color4 mix(Color4 a, Color4 b, float t) {
   auto ch = [t](std::uint8_t x, std::uint8_t y) {
@@ -181,7 +182,9 @@ class DemoLayer : public stage::Layer {
     touch->onTouchCancelled = [this](stage::Touch*) { dragging_ = false; };
     auto keys = stage::EventListenerKeyboard::create();
     keys->onKeyReleased = [](stage::KeyCode k) {
-      stage::Stage::current().log().info("demo: key %d", static_cast<int>(k));
+      stage::Stage& s = stage::Stage::current();
+      s.log().info("demo: key %d", static_cast<int>(k));
+      if (static_cast<int>(k) == kQuitKey) s.terminate(0);
     };
     auto& dispatcher = stage::Stage::current().dispatcher();
     dispatcher.addEventListenerWithSceneGraphPriority(touch, this);

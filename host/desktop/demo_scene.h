@@ -7,7 +7,7 @@
 //     "sounds/selection.mp3", starts the burst and captures the screen into "demo-capture.png");
 //   - "demo: dropped home at X Y" when a drag of the "home" picture ends (other touches move
 //     the sparkles);
-//   - "demo: key N" for each key released;
+//   - "demo: key N" for each key released; the key q (113) then ends the run (status 0);
 //   - "demo: background" / "demo: foreground" from DemoApplication.
 
 #include <memory>

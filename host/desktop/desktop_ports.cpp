@@ -8,24 +8,11 @@
 
 #include <cstdio>
 
+#include "stage/log.h"
 #include "stage/network.h"
 
 namespace stablestyle::desktop {
 namespace {
-
-const char* levelName(stage::LogLevel level) {
-  switch (level) {
-    case stage::LogLevel::debug:
-      return "debug";
-    case stage::LogLevel::info:
-      return "info";
-    case stage::LogLevel::warning:
-      return "warning";
-    case stage::LogLevel::error:
-      return "error";
-  }
-  return "?";
-}
 
 // Starts `xdg-open url` detached (a double fork, so no child is left to reap).
 bool launchBrowser(const std::string& url) {
@@ -53,7 +40,7 @@ bool launchBrowser(const std::string& url) {
 }  // namespace
 
 void StderrLogSink::write(stage::LogLevel level, const std::string& text) {
-  std::fprintf(stderr, "[%s] %s\n", levelName(level), text.c_str());
+  std::fprintf(stderr, "[%s] %s\n", stage::logLevelName(level), text.c_str());
 }
 
 bool DesktopUrlOpener::open(const std::string& url) {

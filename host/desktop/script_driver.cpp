@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "node_points.h"
+#include "script_parser.h"
 #include "stage/application.h"
 #include "stage/scene.h"
 #include "stage/stage.h"
@@ -26,7 +27,7 @@ bool ScriptDriver::run(const Script& script, std::size_t first, ScriptError& err
   for (std::size_t i = first; i < script.size() && !loop_.finished(); ++i) {
     std::string problem;
     if (!execute(script[i], problem)) {
-      error = {script[i].line, problem};
+      error = {script[i].line, std::string(commandName(script[i].kind)) + ": " + problem};
       return false;
     }
   }
@@ -76,7 +77,7 @@ bool ScriptDriver::execute(const ScriptCommand& c, std::string& error) {
 bool ScriptDriver::executeTouch(const ScriptCommand& c, std::string& error) {
   if (c.kind == CommandKind::down) {
     if (down_) {
-      error = "down: the finger is down already";
+      error = "the finger is down already";
       return false;
     }
     auto at = resolve(c.p1, error);
@@ -85,10 +86,7 @@ bool ScriptDriver::executeTouch(const ScriptCommand& c, std::string& error) {
     return true;
   }
   if (!down_) {
-    error = std::string(c.kind == CommandKind::move ? "move"
-                        : c.kind == CommandKind::up ? "up"
-                                                    : "cancel") +
-            ": the finger is not down";
+    error = "the finger is not down";
     return false;
   }
   if (c.kind == CommandKind::move) {
@@ -146,7 +144,7 @@ bool ScriptDriver::shot(const std::string& file, std::string& error) {
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
   if (!stage_.platform().renderer->writeLastFrame(path.string())) {
-    error = "shot: cannot write " + path.string();
+    error = "cannot write " + path.string();
     return false;
   }
   stage_.log().info("shot: %s", path.string().c_str());

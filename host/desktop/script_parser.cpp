@@ -301,6 +301,13 @@ std::optional<Script> parseScript(const std::string& text, ScriptError& error) {
   return script;
 }
 
+const char* commandName(CommandKind kind) {
+  for (const auto& [name, entry] : commandTable()) {
+    if (entry.first == kind) return name.c_str();
+  }
+  return "?";
+}
+
 std::optional<int> keyCodeForName(const std::string& name) {
   static const std::map<std::string, int> named = {
       {"back", 6},    {"escape", 6}, {"backspace", 7}, {"enter", 13},

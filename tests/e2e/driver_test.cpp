@@ -33,7 +33,8 @@ std::string quoted(const std::string& s) { return "'" + s + "'"; }
 class DriverTest : public ::testing::Test {
  protected:
   // Runs the program on `script` with `extra` options before the common ones.
-  ProgramRun run(const std::string& script, const std::string& extra = "--headless",
+  // Options before the common ones; the demonstration scene unless they say otherwise.
+  ProgramRun run(const std::string& script, const std::string& extra = "--headless --scene demo",
                  const std::string& env = "") {
     const std::string n = std::to_string(++runs_);
     const std::string scriptFile = dir.file("script" + n + ".txt");
@@ -41,10 +42,10 @@ class DriverTest : public ::testing::Test {
     const std::string errFile = dir.file("stderr" + n + ".txt");
     stagetest::writeFile(scriptFile, script);
     const std::string command = env + " " + quoted(STABLESTYLE_BINARY) + " " + extra +
-                                " --scene demo --seed 7 --assets " + quoted(STAGE_ASSET_ROOT) +
-                                " --data " + quoted(data()) + " --shots " + quoted(shots()) +
-                                " --script " + quoted(scriptFile) + " --trace " +
-                                quoted(traceFile) + " 2>" + quoted(errFile);
+                                " --seed 7 --assets " + quoted(STAGE_ASSET_ROOT) + " --data " +
+                                quoted(data()) + " --shots " + quoted(shots()) + " --script " +
+                                quoted(scriptFile) + " --trace " + quoted(traceFile) + " 2>" +
+                                quoted(errFile);
     ProgramRun r;
     const int raw = std::system(command.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -210,7 +211,7 @@ TEST_F(DriverTest, ScriptErrorsNameTheirLineAndFail) {
     bool ran;  // a runtime error: the run started and its trace ends in quit 2
   } cases[] = {
       {"wait 1\nfly away\n", "script1.txt:2: unknown command \"fly\"", false},
-      {"wait 0.1\n\ntap @nowhere\n", ":3: no node @nowhere in the running scene", true},
+      {"wait 0.1\n\ntap @nowhere\n", ":3: tap: no node @nowhere in the running scene", true},
       {"up\n", ":1: up: the finger is not down", true},
   };
   for (const Case& c : cases) {
@@ -226,7 +227,8 @@ TEST_F(DriverTest, ScriptErrorsNameTheirLineAndFail) {
 }
 
 TEST_F(DriverTest, WithoutARendererCapturesFailAndShotsAreSkipped) {
-  const ProgramRun r = run("wait 0.2\ntap @demoButton\nwait 0.2\nshot none.png\n", "--no-render");
+  const ProgramRun r =
+      run("wait 0.2\ntap @demoButton\nwait 0.2\nshot none.png\n", "--no-render --scene demo");
   ASSERT_EQ(r.status, 0) << r.err;
   const auto capture = find(r, "capture", {{"path", "demo-capture.png"}});
   ASSERT_TRUE(capture);
@@ -256,10 +258,50 @@ TEST_F(DriverTest, LeadingStoresArePresetBeforeTheFirstFrameAndPersist) {
 
 TEST_F(DriverTest, WithoutADisplayItSaysSoAndRunsHeadless) {
   const ProgramRun r =
-      run("wait 0.1\nshot nodisplay.png\n", "", "env -u DISPLAY -u WAYLAND_DISPLAY");
+      run("wait 0.1\nshot nodisplay.png\n", "--scene demo", "env -u DISPLAY -u WAYLAND_DISPLAY");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("running headless"), std::string::npos) << r.err;
   EXPECT_TRUE(std::filesystem::exists(shots() + "/nodisplay.png"));
+}
+
+TEST_F(DriverTest, HeadlessTransfersTakeNoStageTimeAndArriveInTheOrderTheyStarted) {
+  // The game asks for the more-apps feed, then the banner feed, at launch. The first answers
+  // late; still both arrive in the next frame, in the order they were asked for.
+  stagetest::HttpTestServer server;
+  stagetest::HttpRoute slow = stagetest::textRoute("<feed/>");
+  slow.delay = std::chrono::milliseconds(300);
+  server.route("/mobileGameAd2.xml", slow);
+  server.route("/mobileGameAd.xml", stagetest::textRoute("<feed/>"));
+  const std::string options = "--headless --promotion-base " + quoted(server.url(""));
+  const ProgramRun a = run("wait 0.5\n", options), b = run("wait 0.5\n", options);
+  ASSERT_EQ(a.status, 0) << a.err;
+  ASSERT_EQ(b.status, 0) << b.err;
+  std::vector<json> http, done;
+  for (const json& e : a.trace) {
+    if (e.at("ev") == "http") http.push_back(e);
+    if (e.at("ev") == "http-done") done.push_back(e);
+  }
+  ASSERT_GE(http.size(), 2u);
+  EXPECT_EQ(http[0].at("url"), server.url("/mobileGameAd2.xml"));
+  EXPECT_EQ(http[1].at("url"), server.url("/mobileGameAd.xml"));
+  ASSERT_GE(done.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(done[i].at("url"), http[i].at("url"));
+    EXPECT_EQ(done[i].at("ok"), true);
+    EXPECT_EQ(done[i].at("frame").get<int>(), http[i].at("frame").get<int>() + 1);
+  }
+  EXPECT_EQ(server.requests("/mobileGameAd2.xml"), 2);
+  EXPECT_EQ(a.trace, b.trace);
+}
+
+TEST_F(DriverTest, WhenTheGameTerminatesTheRunEndsThere) {
+  const ProgramRun r = run("wait 0.1\nkey q\nwait 1\nshot after.png\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_FALSE(r.trace.empty());
+  EXPECT_EQ(count(r, "quit"), 1u);
+  EXPECT_EQ(r.trace.back().at("ev"), "quit");
+  EXPECT_EQ(r.trace.back().at("frame"), 3) << "the wait after the key does not run";
+  EXPECT_FALSE(std::filesystem::exists(shots() + "/after.png"));
 }
 
 TEST_F(DriverTest, TheDocumentedExampleScriptRuns) {

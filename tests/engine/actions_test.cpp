@@ -109,6 +109,23 @@ TEST(Sequence, ReturnsWhatItsLastActionLeft) {
   EXPECT_TRUE(seq->isDone());
 }
 
+TEST(Spawn, RunsSideBySideAndEndsWithTheLongest) {
+  auto node = Node::create();
+  int calls = 0;
+  auto spawn = stage::Spawn::create({DelayTime::create(0.5), stage::MoveTo::create(1.0, {100, 0}),
+                                     CallFunc::create([&] { ++calls; })});
+  node->runAction(spawn);
+  EXPECT_EQ(spawn->step(0.4), 0);
+  EXPECT_EQ(calls, 1);
+  EXPECT_FLOAT_EQ(node->position().x, 40);
+  EXPECT_EQ(spawn->step(0.4), 0);
+  EXPECT_FALSE(spawn->isDone());
+  EXPECT_NEAR(spawn->step(0.4), 0.2, 1e-9);
+  EXPECT_TRUE(spawn->isDone());
+  EXPECT_EQ(node->position().x, 100);
+  EXPECT_EQ(calls, 1);
+}
+
 // Rounds of 0.1 s stepped for 100 s of 1/30 s frames.
 TEST(Repeat, RunsItsCountOfRounds) {
   struct Row {

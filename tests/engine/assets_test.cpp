@@ -80,11 +80,12 @@ TEST_F(AssetTree, ReadFileGivesContentsOrRecordsAMissingFile) {
   EXPECT_EQ(missing.entries().size(), 1u) << "resolve alone records nothing";
 }
 
-TEST(AssetsWritablePath, AlwaysEndsWithOneSeparator) {
-  const std::pair<const char*, const char*> cases[] = {
+TEST(AssetsWritablePath, IsAbsoluteAndEndsWithOneSeparator) {
+  const std::string cwd = std::filesystem::current_path().string();
+  const std::pair<std::string, std::string> cases[] = {
       {"/tmp/data", "/tmp/data/"},
       {"/tmp/data/", "/tmp/data/"},
-      {"relative", "relative/"},
+      {"relative", cwd + "/relative/"},
   };
   for (const auto& [given, expected] : cases) {
     stage::Assets assets("/assets", given);

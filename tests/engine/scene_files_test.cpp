@@ -45,6 +45,7 @@ TEST(SceneFileParser, RejectsBadInputsNamingTheirPlace) {
   const std::string key = R"({"node": "a", "property": "rotation", "keys": [)";
   const Row rows[] = {
       {R"({"root": )", "document: not JSON (", true},
+      {R"({"root": {"rotation": 1e400}})", "document: not JSON (", true},
       {"[]", "document: expected an object"},
       {"{}", R"(document: missing member "root")"},
       {R"({"root": {}, "extra": 1})", R"(document: unknown member "extra")"},

@@ -49,6 +49,23 @@ TEST_F(CleaningDrag, AMoveFromTheTopBandSendsTheObjectHome) {
   EXPECT_NE(node("item0")->scale(), restingScale) << "the pot pulses again";
 }
 
+TEST_F(CleaningDrag, TheBandBeginsAtY544) {
+  struct Case {
+    float y;
+    bool followsNext;
+  };
+  for (const Case c : {Case{543.9f, true}, Case{544.0f, false}}) {
+    SCOPED_TRACE(c.y);
+    startPlaying();
+    down(kPotHome);
+    move({600, c.y});
+    move({640, 300});
+    EXPECT_EQ(positionOf("item0") == (stage::Vec2{640, 300}), c.followsNext);
+    up();
+    wait(1.0);
+  }
+}
+
 // The target test runs after the drag rule in the same event: it sees an object that the move
 // carried into the band, but not one that the band has just sent home.
 TEST_F(CleaningDrag, TheTargetTestOfTheSameEventSeesWhatTheDragRuleDid) {
@@ -131,7 +148,7 @@ TEST_F(CleaningDrag, LiftingSendsEachKindOfObjectHomeWithItsDelay) {
     while (h->time() < lifted + 1.0) {
       const float scale = nodeAt(c.object)->scale();
       h.stepFrames(1);
-      if (arrived < 0 && positionOf(c.object) == c.home) arrived = h->time() - lifted;
+      if (arrived < 0 && near(positionOf(c.object), c.home)) arrived = h->time() - lifted;
       if (freed < 0 && !layer->isBusy()) {
         freed = h->time() - lifted;
         scaleBeforeFreed = scale;

@@ -1,6 +1,8 @@
 // The more-apps screen opened from the promotion test screen: its tiles, its two pages, its
 // links and its cross.
 
+#include <cstdio>
+
 #include "promotion/game_play.h"
 #include "stage/sprite.h"
 #include "stage/texture.h"
@@ -92,6 +94,16 @@ TEST_F(PromotionMoreApps, DownloadedTilesShowTheirPicturesAndOpenTheirLinks) {
   h.stepSeconds(1.0);
   tapNode("exitAd_10");
   EXPECT_EQ(openedUrls(), (std::vector<std::string>{linkOf(4), linkOf(10)}));
+}
+
+TEST_F(PromotionMoreApps, ATileWhosePictureIsNotThereKeepsItsOwnAndStillOpensItsLink) {
+  picturesDownloaded(11);
+  std::remove(settings().getString("ImagePathmoregameName3.jpg").c_str());
+  open();
+  auto* tile = dynamic_cast<stage::Sprite*>(node("exitAd_3"));
+  EXPECT_EQ(tile->texture()->name(), "promotion/moreAppsTile3.png");
+  tapNode("exitAd_3");
+  EXPECT_EQ(openedUrls(), std::vector<std::string>{linkOf(3)});
 }
 
 TEST_F(PromotionMoreApps, TilesBeyondTheStoredLinksOpenNothing) {

@@ -103,6 +103,10 @@ class CleaningPlay : public ::testing::Test {
     return n != nullptr ? n->position() : stage::Vec2{};
   }
   int opacityOf(const std::string& path) { return nodeAt(path)->opacity(); }
+  // Equal within a hundredth of a point (positions that went through a move).
+  static bool near(stage::Vec2 a, stage::Vec2 b) {
+    return std::abs(a.x - b.x) < 0.01f && std::abs(a.y - b.y) < 0.01f;
+  }
 
   // --- the finger: input between frames, as the driver delivers it ---------------------------
   void down(stage::Vec2 p) {

@@ -1,7 +1,7 @@
 #pragma once
 // Asset names resolve against the asset root first, then the search directories in the order
 // they were added. Absolute paths are taken as they are. The writable directory holds the
-// settings, downloads and captures and always ends with a separator.
+// settings, downloads and captures; it is made absolute and always ends with a separator.
 
 #include <optional>
 #include <string>

@@ -1,0 +1,56 @@
+// SDL2_mixer audio: effects on free channels (more allocated when all are busy), ids, stop all,
+// music from the asset pack; and without an audio device a silent recorder that says so once.
+
+#include "sdl/sdl_audio.h"
+
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace stage::sdl {
+namespace {
+
+TEST(SdlAudio, EffectsGetChannelsAndIdsAndStopTogether) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);  // a real device that plays into nothing
+  SdlAudio audio;
+  ASSERT_TRUE(audio.hasDevice());
+  const std::string effect = STAGE_ASSET_ROOT "/sounds/selection.mp3";
+  unsigned last = 0;
+  for (int i = 0; i < 40; ++i) {
+    const unsigned id = audio.playEffect(effect, true, 1.0f, i % 2 ? -0.5f : 0.5f, 0.5f);
+    EXPECT_GT(id, last);
+    last = id;
+  }
+  EXPECT_EQ(Mix_Playing(-1), 40) << "every effect found a channel";
+  audio.stopAllEffects();
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  audio.playMusic(STAGE_ASSET_ROOT "/bg.mp3", true);
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  audio.setMusicVolume(0.5f);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+  audio.playMusic("", true);  // a missing file: the music stops
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+  EXPECT_EQ(audio.playEffect("", false, 1, 0, 1), 0u);
+}
+
+TEST(SdlAudio, WithoutADeviceItRecordsSilentlyAndSaysSoOnce) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  SdlAudio audio;
+  EXPECT_FALSE(audio.hasDevice());
+  std::vector<std::string> reports;
+  audio.reporter().attach([&](LogLevel, const std::string& text) { reports.push_back(text); });
+  audio.playMusic("bg.mp3", true);
+  const unsigned a = audio.playEffect("sounds/a.mp3", false, 1.5f, 0, 1);
+  const unsigned b = audio.playEffect("sounds/b.mp3", false, 1, 0, 1);
+  audio.stopAllEffects();
+  EXPECT_NE(a, b);
+  EXPECT_EQ(audio.record().music, "bg.mp3");
+  EXPECT_EQ(audio.record().effects, (std::vector<std::string>{"sounds/a.mp3", "sounds/b.mp3"}));
+  EXPECT_EQ(audio.record().stopAllCount, 1);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("no audio device"), std::string::npos) << reports[0];
+}
+
+}  // namespace
+}  // namespace stage::sdl

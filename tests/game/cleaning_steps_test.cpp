@@ -1,0 +1,173 @@
+// The steps of the cleaning activity where the order of the rules shows: the hammer's one
+// target, a tap on the brush that goes on to the colour swatches, the check that ends the
+// rubbish step, the praise drawn from the seeded random source, and the end with the pop-up.
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "app/level_up.h"
+#include "stage/sprite.h"
+#include "stage/texture.h"
+#include "support/cleaning_play.h"
+
+namespace {
+
+using stagetest::CleaningPlay;
+using stagetest::CleaningStep;
+
+class CleaningSteps : public CleaningPlay {
+ protected:
+  static constexpr stage::Vec2 kAway{760, 420};
+  static constexpr stage::Vec2 kPanelIn{480, 320};
+
+  std::string pictureOf(const std::string& path) {
+    auto* sprite = dynamic_cast<stage::Sprite*>(nodeAt(path));
+    return sprite != nullptr && sprite->texture() ? sprite->texture()->name() : "";
+  }
+  // A touch-down on `path` that the scene takes: the object follows the next move.
+  bool picksUp(const std::string& path) {
+    down(centreOf(path));
+    move(kAway);
+    const bool held = positionOf(path) == kAway;
+    up();
+    return held;
+  }
+};
+
+TEST_F(CleaningSteps, TheHammerWorksOnlyOnTheFirstNail) {
+  startPlaying();
+  playUpTo(CleaningStep::hammer);
+  h.trace.clear();
+  down(centreOf("btn1"));
+  move(centreOf("Nail1"));
+  wait(1.0);
+  EXPECT_EQ(effectCount("sounds/HammerSounds.mp3"), 0u);
+  move(kAway);
+  EXPECT_EQ(positionOf("btn1"), kAway) << "still in the hand";
+
+  move(centreOf("Nail0"));
+  const double hit = h->time();
+  up();
+  waitUntil(hit + 7.5 - kFrame);
+  const std::vector<double> sounds = effectTimes("sounds/HammerSounds.mp3");
+  ASSERT_EQ(sounds.size(), 2u);
+  EXPECT_NEAR(sounds[0] - hit, 0.5, 0.02);
+  EXPECT_NEAR(sounds[1] - hit, 3.0, 0.02);
+  ASSERT_EQ(effectTimes("sounds/completion-sound-1.mp3").size(), 1u);
+  EXPECT_NEAR(effectTimes("sounds/completion-sound-1.mp3")[0] - hit, 5.5, 0.02);
+  EXPECT_TRUE(layer->isBusy());
+  waitUntil(hit + 7.5);
+  EXPECT_FALSE(layer->isBusy());
+}
+
+// Tapping the brush does not end the touch-down: a colour swatch under the same point is
+// chosen in the same event. Here the brush is put where the second swatch waits above the
+// stage before the chooser comes in.
+TEST_F(CleaningSteps, ASwatchUnderTheBrushIsChosenInTheSameTouch) {
+  startPlaying();
+  playUpTo(CleaningStep::paint);
+  ASSERT_EQ(pictureOf("TopColour"), "houseColouring/1.png");
+  h.trace.clear();
+  node("btn2")->setPosition(centreOf("Colourgrid/brush2"));
+  tapNode("btn2");
+  EXPECT_EQ(pictureOf("TopColour"), "houseColouring/3.png");
+  EXPECT_EQ(pictureOf("btn2"), "houseColouring/grid/3.png");
+  EXPECT_FLOAT_EQ(node("brush2")->scale(), 1.0f);
+  EXPECT_TRUE(layer->isBusy());
+  wait(2.0);
+  EXPECT_FALSE(layer->isBusy());
+  EXPECT_EQ(praiseCount(), 1u);
+}
+
+TEST_F(CleaningSteps, TappingTheBrushAloneOnlyBringsTheChooser) {
+  startPlaying();
+  playUpTo(CleaningStep::paint);
+  tapNode("btn2");
+  EXPECT_EQ(pictureOf("TopColour"), "houseColouring/1.png");
+  EXPECT_TRUE(layer->isBusy());
+  wait(1.0);
+  EXPECT_FALSE(layer->isBusy());
+  EXPECT_FALSE(picksUp("btn2")) << "the brush waits for a colour";
+  wait(0.5);
+  tapNode("Colourgrid/brush4");
+  EXPECT_EQ(pictureOf("TopColour"), "houseColouring/5.png");
+  EXPECT_EQ(pictureOf("btn2"), "houseColouring/grid/5.png");
+}
+
+// Each piece in the bin brings the pieces' attention back 3 s later; after the sixth the same
+// check ends the step instead: the panel goes 1 s later and the duster comes 1 s after that.
+TEST_F(CleaningSteps, TheSixthPieceEndsTheRubbishStepThroughTheLaterCheck) {
+  startPlaying();
+  playUpTo(CleaningStep::rubbish);
+  openDustbin();
+  h.trace.clear();
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE(k);
+    const double dropped = h->time();  // the piece reaches the bin during the drag
+    drag("DustbinBg/item" + std::to_string(k), "DustbinBg/bin");
+    EXPECT_FALSE(node("DustbinBg")->findByPath("item" + std::to_string(k))->isVisible());
+    waitUntil(dropped + 3.0 - kFrame);
+    EXPECT_TRUE(layer->isBusy());
+    waitUntil(dropped + 3.0);
+    EXPECT_FALSE(layer->isBusy());
+    EXPECT_EQ(positionOf("DustbinBg"), kPanelIn);
+  }
+  const double dropped = h->time();
+  drag("DustbinBg/item5", "DustbinBg/bin");
+  waitUntil(dropped + 4.0 - kFrame);
+  EXPECT_TRUE(layer->isBusy());
+  EXPECT_EQ(positionOf("DustbinBg"), kPanelIn);
+  waitUntil(dropped + 4.0 + kFrame);
+  EXPECT_NE(positionOf("DustbinBg"), kPanelIn) << "the panel goes";
+  EXPECT_FALSE(picksUp("btn4"));
+  waitUntil(dropped + 5.0);
+  EXPECT_FALSE(layer->isBusy());
+  EXPECT_TRUE(picksUp("btn4"));
+  EXPECT_EQ(effectCount("sounds/put-things.mp3"), 6u);
+}
+
+// Every praise sound is "sounds/CleaningExp/" + n + ".mp3" with n the next number of the
+// stage's seeded random source modulo 7.
+TEST_F(CleaningSteps, ThePraiseIsDrawnAnewFromTheSeededRandomSource) {
+  h->seedRandom(2024);
+  std::mt19937 expected(2024);
+  startPlaying();
+  playUpTo(CleaningStep::hammer);
+  std::vector<std::string> praise;
+  for (const stage::TraceEvent& e : h.trace.named("effect")) {
+    const std::string path = e.fields.at("path");
+    if (path.rfind("sounds/CleaningExp/", 0) == 0) praise.push_back(path);
+  }
+  ASSERT_EQ(praise.size(), 4u);
+  for (const std::string& path : praise) {
+    EXPECT_EQ(path, "sounds/CleaningExp/" + std::to_string(expected() % 7) + ".mp3");
+  }
+}
+
+// The spray drives the bee off over 4 s from 0.5 s on; 1.5 s after the last praise (6.33 s in
+// all) the pop-up comes with activity number 1 and the frame's buttons go.
+TEST_F(CleaningSteps, TheSprayEndsTheActivityWithTheLevelUpPopUp) {
+  startPlaying();
+  playUpTo(CleaningStep::bee);
+  const double sprayed = h->time();  // the spray reaches the bee during the drag
+  drag("btn6", "bee");
+  waitUntil(sprayed + 2.5);
+  EXPECT_GT(node("bee")->scale(), 0.0f);
+  EXPECT_LT(node("bee")->scale(), 1.0f);
+  waitUntil(sprayed + 6.3333 - kFrame);
+  EXPECT_EQ(node("LevelUp"), nullptr);
+  waitUntil(sprayed + 6.3333);
+  auto* levelUp = dynamic_cast<stablestyle::LevelUp*>(node("LevelUp"));
+  ASSERT_NE(levelUp, nullptr);
+  EXPECT_EQ(levelUp->number(), 1);
+  EXPECT_EQ(levelUp->localZOrder(), 5);
+  EXPECT_FLOAT_EQ(node("bee")->scale(), 0.0f);
+  EXPECT_FLOAT_EQ(node("homeButton")->scale(), 0.0f);
+  EXPECT_FLOAT_EQ(node("nextButton")->scale(), 0.0f);
+  EXPECT_FALSE(node("soundButton")->parent()->isVisible());
+  EXPECT_FALSE(layer->isBusy());
+  EXPECT_TRUE(h.trace.contains("effect", {{"path", "sounds/hand-shower.mp3"}, {"loop", true}}));
+}
+
+}  // namespace
