@@ -172,7 +172,9 @@ void ActivityScene::LoadButton() {
 
 void ActivityScene::onEnter() {
   loadInterAd(this, nullptr);
-  addChild(BigBannerPromotion::scene(1, 2), kOverlayZ);
+  if (std::shared_ptr<BigBannerPromotion> banner = BigBannerPromotion::scene(1, 2)) {
+    addChild(banner, kOverlayZ);
+  }
   loadBigBanner();
   if (std::shared_ptr<exitMenu> menu = exitMenu::createExitMenu(nullptr, this)) {
     menu->setGlobalZOrder(kExitMenuGlobalZ);
@@ -222,11 +224,12 @@ void ActivityScene::runFrameTest(FrameTouchTest test, stage::Vec2 scenePoint) {
       }
       break;
     case FrameTouchTest::home:
-      if (homeButton->boundingBox().contains(scenePoint)) leaveTo(values_.homeLeadsTo, true);
+      if (homeButton->boundingBox().contains(scenePoint)) homeTap();
       break;
     case FrameTouchTest::next:
+      // A scene without a next scene never shows its next button.
       if (values_.nextLeadsTo != nullptr && nextButton->boundingBox().contains(scenePoint)) {
-        leaveTo(values_.nextLeadsTo, false);
+        nextTap();
       }
       break;
     case FrameTouchTest::camera:
@@ -241,22 +244,24 @@ void ActivityScene::promotionTap() {
   playEffect(kSelectionSound, false);
   settings().setBool(kMoreAppClickKey, false);
   moreappCheck();
-  addChild(GamePlay::scene(1, 2), kOverlayZ);
+  if (std::shared_ptr<GamePlay> moreApps = GamePlay::scene(1, 2)) addChild(moreApps, kOverlayZ);
 }
 
-// Home first locks touch and stops the layer's delayed calls; next stops the sounds first.
-void ActivityScene::leaveTo(ActivityFrameValues::SceneFactory factory, bool isHome) {
-  if (isHome) {
-    disableSceneTouch();
-    stopAllActions();
-    stopAllEffect();
-  } else {
-    stopAllEffect();
-    disableSceneTouch();
-  }
+void ActivityScene::homeTap() {
+  disableSceneTouch();
+  stopAllActions();
+  stopAllEffect();
   playEffect(kSelectionSound, false);
   stage::Stage::current().dispatcher().removeAllEventListeners();
-  runWithInterScene(factory());
+  runWithInterScene(values_.homeLeadsTo());
+}
+
+void ActivityScene::nextTap() {
+  stopAllEffect();
+  disableSceneTouch();
+  playEffect(kSelectionSound, false);
+  stage::Stage::current().dispatcher().removeAllEventListeners();
+  runWithInterScene(values_.nextLeadsTo());
 }
 
 void ActivityScene::onTouchMoved(stage::Touch* touch) {

@@ -96,7 +96,10 @@ class ActivityScene : public stage::Layer, public loadAd {
   void buildPony();
   void runFrameTest(FrameTouchTest test, stage::Vec2 scenePoint);
   void promotionTap();
-  void leaveTo(ActivityFrameValues::SceneFactory factory, bool isHome);
+  // Leaving: the home button locks touch and stops the layer's delayed calls first, the next
+  // button stops the sounds first; both drop every listener and switch through the fade.
+  void homeTap();
+  void nextTap();
 
   const ActivityFrameValues& values_;
 };

@@ -96,7 +96,7 @@ bool GamePlaySceneCleaning::pickTool(stage::Vec2 p) {
   for (int i = 0; i < kToolCount; ++i) {
     if (!toolEnabled[i] || !toolButtons[i]->boundingBox().contains(p)) continue;
     playEffect(kSelectionSound, false);
-    switch (i) {
+    switch (i) {  // the brush and the dustbin button are only tapped: the scan goes on
       case kBrushTool:
         openColourGrid();
         continue;

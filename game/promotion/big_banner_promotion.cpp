@@ -1,5 +1,6 @@
 #include "promotion/big_banner_promotion.h"
 
+#include "promotion/all_touches_listener.h"
 #include "promotion/downloaded_picture.h"
 #include "promotion/promoted_link.h"
 #include "promotion/promotion.h"
@@ -27,9 +28,7 @@ constexpr float kCrossDrop = 90;
 }  // namespace
 
 std::shared_ptr<BigBannerPromotion> BigBannerPromotion::scene(int, int) {
-  auto layer = std::make_shared<BigBannerPromotion>();
-  if (!layer->init()) return nullptr;
-  return layer;
+  return stage::createNode<BigBannerPromotion>();
 }
 
 bool BigBannerPromotion::init() {
@@ -40,12 +39,7 @@ bool BigBannerPromotion::init() {
 }
 
 void BigBannerPromotion::createAllListener() {
-  auto listener = stage::EventListenerTouchAllAtOnce::create();
-  listener->onTouchesBegan = [this](const auto& touches) { onTouchesBegan(touches); };
-  listener->onTouchesMoved = [this](const auto& touches) { onTouchesMoved(touches); };
-  listener->onTouchesEnded = [this](const auto& touches) { onTouchesEnded(touches); };
-  listener->onTouchesCancelled = [this](const auto& touches) { onTouchesCancelled(touches); };
-  stage::Stage::current().dispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+  listenToAllTouches(this);
   initGame();
 }
 

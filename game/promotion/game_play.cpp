@@ -1,5 +1,6 @@
 #include "promotion/game_play.h"
 
+#include "promotion/all_touches_listener.h"
 #include "promotion/downloaded_picture.h"
 #include "promotion/promoted_link.h"
 #include "promotion/promotion.h"
@@ -28,11 +29,7 @@ bool hits(const stage::Node* node, stage::Vec2 point) {
 
 }  // namespace
 
-std::shared_ptr<GamePlay> GamePlay::scene(int, int) {
-  auto layer = std::make_shared<GamePlay>();
-  if (!layer->init()) return nullptr;
-  return layer;
-}
+std::shared_ptr<GamePlay> GamePlay::scene(int, int) { return stage::createNode<GamePlay>(); }
 
 bool GamePlay::init() {
   if (!stage::Layer::init()) return false;
@@ -42,12 +39,7 @@ bool GamePlay::init() {
 }
 
 void GamePlay::createAllListener() {
-  auto listener = stage::EventListenerTouchAllAtOnce::create();
-  listener->onTouchesBegan = [this](const auto& touches) { onTouchesBegan(touches); };
-  listener->onTouchesMoved = [this](const auto& touches) { onTouchesMoved(touches); };
-  listener->onTouchesEnded = [this](const auto& touches) { onTouchesEnded(touches); };
-  listener->onTouchesCancelled = [this](const auto& touches) { onTouchesCancelled(touches); };
-  stage::Stage::current().dispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+  listenToAllTouches(this);
   initGame();
 }
 

@@ -82,10 +82,8 @@ void loadAd::fillBar(float fillSeconds) {
 }
 
 void loadAd::removeOverlay() {
-  // This runs inside the bar's own action: keep the backdrop (and so the bar and the action)
-  // alive until the frame's queue is drained, after the action has finished its step.
-  std::shared_ptr<stage::Node> keep = overlayBackdrop->shared_from_this();
-  stage::Stage::current().mainQueue().post([keep] {});
+  // This runs inside the bar's own action; the stage keeps the nodes of the frame's walk and
+  // the stepping action alive until the step is over.
   hostLayer->removeChild(overlayBackdrop);
   overlayBackdrop = nullptr;
   overlayStrip = nullptr;

@@ -36,9 +36,7 @@ std::shared_ptr<stage::Scene> PromotionDemo::scene() {
 }
 
 std::shared_ptr<PromotionDemo> PromotionDemo::create() {
-  auto layer = std::make_shared<PromotionDemo>();
-  if (!layer->init()) return nullptr;
-  return layer;
+  return stage::createNode<PromotionDemo>();
 }
 
 bool PromotionDemo::init() {

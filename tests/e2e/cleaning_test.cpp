@@ -21,7 +21,7 @@ namespace {
 
 using nlohmann::json;
 
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
+std::string shellQuoted(const std::string& s) { return "'" + s + "'"; }
 
 // What one play of the activity sounds like, rub sounds aside: a praise sound is any of
 // "sounds/CleaningExp/0.mp3" .. "6.mp3".
@@ -57,11 +57,11 @@ class CleaningEndToEnd : public ::testing::Test {
     shotDir = dir.file("shots");
     const std::string traceFile = dir.file("trace.jsonl");
     const std::string command =
-        quoted(STABLESTYLE_BINARY) + " --headless --scene cleaning --seed 7 --assets " +
-        quoted(STAGE_ASSET_ROOT) + " --data " + quoted(dir.file("data")) + " --shots " +
-        quoted(shotDir) + " --script " +
-        quoted(std::string(STABLESTYLE_E2E_DIR) + "/cleaning.script") + " --trace " +
-        quoted(traceFile) + " 2>" + quoted(dir.file("stderr.txt"));
+        shellQuoted(STABLESTYLE_BINARY) + " --headless --scene cleaning --seed 7 --assets " +
+        shellQuoted(STAGE_ASSET_ROOT) + " --data " + shellQuoted(dir.file("data")) + " --shots " +
+        shellQuoted(shotDir) + " --script " +
+        shellQuoted(std::string(STABLESTYLE_E2E_DIR) + "/cleaning.script") + " --trace " +
+        shellQuoted(traceFile) + " 2>" + shellQuoted(dir.file("stderr.txt"));
     const int raw = std::system(command.c_str());
     status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     std::ifstream in(traceFile);

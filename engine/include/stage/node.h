@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "stage/color.h"
@@ -177,5 +178,12 @@ class Node : public std::enable_shared_from_this<Node> {
   std::uint64_t actionSerial_ = 0;
   std::shared_ptr<PhysicsBody> body_;
 };
+
+// The factory of a node type: a new T from `args`, set up by init(); null when init fails.
+template <class T, class... Args>
+std::shared_ptr<T> createNode(Args&&... args) {
+  auto node = std::make_shared<T>(std::forward<Args>(args)...);
+  return node->init() ? node : nullptr;
+}
 
 }  // namespace stage
