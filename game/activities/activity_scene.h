@@ -104,7 +104,8 @@ class ActivityScene : public stage::Layer, public loadAd {
   const ActivityFrameValues& values_;
 };
 
-// Runs `timeline` on `node` (as an action that the node owns) and returns it.
+// A new timeline of the scene file `file`, run on `node` (an action the node owns); null when
+// there is no node.
 stage::Timeline* runTimelineOn(stage::Node* node, const char* file);
 
 template <class T>

@@ -117,42 +117,53 @@ void GamePlaySceneCleaning::letGo(Held kind) {
   }
 }
 
+// The release table: after the flight home, each kind waits its delay, then the scene takes
+// touches again and the object's attention animation comes back.
 void GamePlaySceneCleaning::restoreAfterFlight(Held kind) {
   switch (kind) {
     case Held::item:
-      runDelayed(this, {{0.5, [this] {
-                           busy = false;
-                           playRoot(indexed(kItemAttention, currentItem), true);
-                         }}});
+      TimedSteps(this).after(0.5, [this] { restoreItem(); }).run();
       break;
     case Held::tool:
-      runDelayed(this, {{0.5, [this] {
-                           if (currentTool == kDustTool)
-                             toolButtons[kDustTool]->setScale(kDustToolRestScale);
-                           busy = false;
-                           playRoot(indexed(kToolAttention, currentTool), true);
-                         }}});
+      TimedSteps(this).after(0.5, [this] { restoreTool(); }).run();
       break;
     case Held::brush:
-      runDelayed(this, {{0.3, [this] {
-                           toolButtons[kBrushTool]->setScale(kBrushRestScale);
-                           busy = false;
-                           playRoot(kBrushAttention, true);
-                         }}});
+      TimedSteps(this).after(0.3, [this] { restoreBrush(); }).run();
       break;
     case Held::secondNail:
-      runDelayed(this, {{0.3, [this] {
-                           busy = false;
-                           playRoot(kSecondNailAttention, true);
-                         }}});
+      TimedSteps(this).after(0.3, [this] { restoreSecondNail(); }).run();
       break;
     case Held::rubbish:
-      runDelayed(this, {{0.5, [this] {
-                           busy = false;
-                           dustbinTimeline->play(kRubbishAttention, true);
-                         }}});
+      TimedSteps(this).after(0.5, [this] { restoreRubbish(); }).run();
       break;
   }
+}
+
+void GamePlaySceneCleaning::restoreItem() {
+  busy = false;
+  playRoot(indexed(kItemAttention, currentItem), true);
+}
+
+void GamePlaySceneCleaning::restoreTool() {
+  if (currentTool == kDustTool) toolButtons[kDustTool]->setScale(kDustToolRestScale);
+  busy = false;
+  playRoot(indexed(kToolAttention, currentTool), true);
+}
+
+void GamePlaySceneCleaning::restoreBrush() {
+  toolButtons[kBrushTool]->setScale(kBrushRestScale);
+  busy = false;
+  playRoot(kBrushAttention, true);
+}
+
+void GamePlaySceneCleaning::restoreSecondNail() {
+  busy = false;
+  playRoot(kSecondNailAttention, true);
+}
+
+void GamePlaySceneCleaning::restoreRubbish() {
+  busy = false;
+  dustbinTimeline->play(kRubbishAttention, true);
 }
 
 static bool touches(const stage::Node* a, const stage::Node* b) {

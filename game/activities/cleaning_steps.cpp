@@ -1,5 +1,6 @@
 // The successes of the cleaning activity's ten steps and what each one arms next. Each
-// runDelayed list is one row of the step table: every delay counts from the entry before it.
+// TimedSteps chain is the "Then" of one row of the step table: every delay counts from the row
+// before it; a row of several actions is one function named for what it brings.
 
 #include "activities/game_play_scene_cleaning.h"
 #include "activities/timed_steps.h"
@@ -23,35 +24,38 @@ void GamePlaySceneCleaning::placeItem(int item) {
   itemShadows[item]->setVisible(false);
   playEffect(kPutThingsSound, false);
   if (item == 0) {
-    runDelayed(this, {
-                         {1.0, [this] { celebrate(); }},
-                         {2.0,
-                          [this] {
-                            praise();
-                            busy = false;
-                            playRoot(indexed(kItemAttention, 1), true);
-                            itemEnabled[1] = true;
-                          }},
-                     });
+    TimedSteps(this)
+        .after(1.0, [this] { celebrate(); })  // the burst and the completion sound
+        .after(2.0, [this] { armLantern(); })
+        .run();
     return;
   }
-  runDelayed(this, {
-                       {1.0, [this] { celebrate(); }},
-                       {2.0,
-                        [this] {
-                          praise();
-                          busy = false;
-                          ponyTimeline->stopPlaying();
-                          ponyTimeline->play(kPonyEmptyAnimation, false);
-                        }},
-                       {0.3, [this] { playRoot(kButtonCome, false); }},
-                       {1.0,
-                        [this] {
-                          for (int i = 0; i <= kDustTool; ++i)
-                            toolHome[i] = toolButtons[i]->position();
-                          showToolAttention(kNailTool);
-                        }},
-                   });
+  TimedSteps(this)
+      .after(1.0, [this] { celebrate(); })
+      .after(2.0, [this] { ponyWatches(); })
+      .after(0.3, [this] { playRoot(kButtonCome, false); })
+      .after(1.0, [this] { armNailBox(); })
+      .run();
+}
+
+void GamePlaySceneCleaning::armLantern() {
+  praise();
+  busy = false;
+  playRoot(indexed(kItemAttention, 1), true);
+  itemEnabled[1] = true;
+}
+
+void GamePlaySceneCleaning::ponyWatches() {
+  praise();
+  busy = false;
+  ponyTimeline->stopPlaying();
+  ponyTimeline->play(kPonyEmptyAnimation, false);
+}
+
+// The tools have come in: their rest positions are where the scene file puts them.
+void GamePlaySceneCleaning::armNailBox() {
+  for (int i = 0; i <= kDustTool; ++i) toolHome[i] = toolButtons[i]->position();
+  showToolAttention(kNailTool);
 }
 
 // Step 3: the first nail.
@@ -59,24 +63,30 @@ void GamePlaySceneCleaning::driveFirstNail() {
   toolDragging[kNailTool] = false;
   toolEnabled[kNailTool] = false;
   busy = true;
-  toolButtons[kNailTool]->setVisible(false);
-  toolButtons[kNailTool]->setPosition(toolHome[kNailTool]);
+  putNailBoxAway();
   playRoot(indexed(kNailApply, 0), false);
   playEffect(kNailDropSound, false);
-  runDelayed(this, {
-                       {1.0,
-                        [this] {
-                          toolButtons[kNailTool]->setVisible(true);
-                          celebrate();
-                          praise();
-                        }},
-                       {2.0,
-                        [this] {
-                          busy = false;
-                          playRoot(kSecondNailAttention, true);
-                          secondNailArmed = true;
-                        }},
-                   });
+  TimedSteps(this)
+      .after(1.0, [this] { nailBoxBack(); })
+      .after(2.0, [this] { armSecondNail(); })
+      .run();
+}
+
+void GamePlaySceneCleaning::putNailBoxAway() {
+  toolButtons[kNailTool]->setVisible(false);
+  toolButtons[kNailTool]->setPosition(toolHome[kNailTool]);
+}
+
+void GamePlaySceneCleaning::nailBoxBack() {
+  toolButtons[kNailTool]->setVisible(true);
+  celebrate();
+  praise();
+}
+
+void GamePlaySceneCleaning::armSecondNail() {
+  busy = false;
+  playRoot(kSecondNailAttention, true);
+  secondNailArmed = true;
 }
 
 // Step 4: the second nail.
@@ -84,24 +94,21 @@ void GamePlaySceneCleaning::driveSecondNail() {
   busy = true;
   secondNailArmed = false;
   secondNailDragging = false;
-  toolButtons[kNailTool]->setVisible(false);
-  toolButtons[kNailTool]->setPosition(toolHome[kNailTool]);
+  putNailBoxAway();
   playRoot(indexed(kNailApply, 1), false);
   playEffect(kNailDropSound, false);
-  runDelayed(this, {
-                       {1.0,
-                        [this] {
-                          playEffect(kCompletionSound, false);
-                          toolButtons[kNailTool]->setVisible(true);
-                          restartFinishBurst();
-                          praise();
-                        }},
-                       {2.0,
-                        [this] {
-                          busy = false;
-                          showToolAttention(kHammerTool);
-                        }},
-                   });
+  TimedSteps(this)
+      .after(1.0, [this] { nailBoxBackAgain(); })
+      .after(2.0, [this] { armTool(kHammerTool); })
+      .run();
+}
+
+// The same as nailBoxBack, the completion sound first.
+void GamePlaySceneCleaning::nailBoxBackAgain() {
+  playEffect(kCompletionSound, false);
+  toolButtons[kNailTool]->setVisible(true);
+  restartFinishBurst();
+  praise();
 }
 
 // Step 5: the hammer on the first nail.
@@ -110,22 +117,14 @@ void GamePlaySceneCleaning::hammerNails() {
   toolEnabled[kHammerTool] = false;
   busy = true;
   playRoot(kHammerWorking, false);
-  runDelayed(this, {
-                       {0.5, [this] { playEffect(kHammerSound, false); }},
-                       {1.5, [this] { stopAllEffect(); }},
-                       {1.0, [this] { playEffect(kHammerSound, false); }},
-                       {1.5, [this] { stopAllEffect(); }},
-                       {1.0,
-                        [this] {
-                          celebrate();
-                          praise();
-                        }},
-                       {2.0,
-                        [this] {
-                          busy = false;
-                          showToolAttention(kBrushTool);
-                        }},
-                   });
+  TimedSteps(this)
+      .after(0.5, [this] { playEffect(kHammerSound, false); })
+      .after(1.5, [this] { stopAllEffect(); })
+      .after(1.0, [this] { playEffect(kHammerSound, false); })
+      .after(1.5, [this] { stopAllEffect(); })
+      .after(1.0, [this] { celebrateAndPraise(); })
+      .after(2.0, [this] { armTool(kBrushTool); })
+      .run();
 }
 
 // Step 6: the brush adds one opacity unit of paint per move event over the walls.
@@ -149,13 +148,7 @@ void GamePlaySceneCleaning::paintComplete() {
   flyHome(toolButtons[kBrushTool], toolHome[kBrushTool]);
   toolButtons[kBrushTool]->setScale(kBrushRestScale);
   praise();
-  runDelayed(this, {
-                       {2.0,
-                        [this] {
-                          busy = false;
-                          showToolAttention(kDustbinTool);
-                        }},
-                   });
+  TimedSteps(this).after(2.0, [this] { armTool(kDustbinTool); }).run();
 }
 
 // Step 7: a piece of rubbish in the bin; the check 2 s later ends the step after the sixth.
@@ -168,37 +161,29 @@ void GamePlaySceneCleaning::dropRubbish(int piece) {
   rubbishItems[piece]->setVisible(false);
   binTimeline->play(indexed(kBinDrop, piece), false);
   playEffect(kPutThingsSound, false);
-  runDelayed(this, {
-                       {1.0,
-                        [this] {
-                          celebrate();
-                          praise();
-                        }},
-                       {2.0, [this] { rubbishStepDone(); }},
-                   });
+  TimedSteps(this)
+      .after(1.0, [this] { celebrateAndPraise(); })
+      .after(2.0, [this] { checkRubbish(); })
+      .run();
 }
 
-void GamePlaySceneCleaning::rubbishStepDone() {
+void GamePlaySceneCleaning::checkRubbish() {
   for (bool done : rubbishDone) {
     if (done) continue;
     busy = false;
     dustbinTimeline->play(kRubbishAttention, true);
     return;
   }
-  runDelayed(this, {
-                       {1.0, [this] { dustbinTimeline->play(kDustbinRemove, false); }},
-                       {1.0,
-                        [this] {
-                          busy = false;
-                          showToolAttention(kDustTool);
-                        }},
-                   });
+  TimedSteps(this)
+      .after(1.0, [this] { dustbinTimeline->play(kDustbinRemove, false); })
+      .after(1.0, [this] { armTool(kDustTool); })
+      .run();
 }
 
 // Steps 8 and 9: a wiper takes one opacity unit of dirt per move event over its target.
 void GamePlaySceneCleaning::rubDirt(int tool, stage::Node* target, const char* rubSound) {
   if (target->opacity() < kCleanOpacity) {
-    dirtClean(tool);
+    dirtClean(tool, target);
     return;
   }
   toolDirtOf(tool)->setVisible(true);
@@ -206,9 +191,9 @@ void GamePlaySceneCleaning::rubDirt(int tool, stage::Node* target, const char* r
   target->setOpacity(static_cast<std::uint8_t>(target->opacity() - 1));
 }
 
-void GamePlaySceneCleaning::dirtClean(int tool) {
+void GamePlaySceneCleaning::dirtClean(int tool, stage::Node* target) {
   stopAllEffect();
-  (tool == kDustTool ? dustTarget : webTarget)->setOpacity(0);
+  target->setOpacity(0);
   toolDragging[tool] = false;
   toolEnabled[tool] = false;
   toolDirtOf(tool)->setVisible(false);
@@ -216,34 +201,18 @@ void GamePlaySceneCleaning::dirtClean(int tool) {
   flyHome(toolButtons[tool], toolHome[tool]);
   if (tool == kDustTool) {
     toolButtons[tool]->setScale(kDustToolRestScale);
-    dustClean();
-  } else {
-    webClean();
+    TimedSteps(this)
+        .after(1.0, [this] { celebrateAndPraise(); })
+        .after(2.0, [this] { playRoot(kRemoveButton, false); })
+        .after(2.0, [this] { showToolAttention(kWebTool); })
+        .run();
+    return;
   }
-}
-
-void GamePlaySceneCleaning::dustClean() {
-  runDelayed(this, {
-                       {1.0,
-                        [this] {
-                          celebrate();
-                          praise();
-                        }},
-                       {2.0, [this] { playRoot(kRemoveButton, false); }},
-                       {2.0, [this] { showToolAttention(kWebTool); }},
-                   });
-}
-
-void GamePlaySceneCleaning::webClean() {
-  runDelayed(this, {
-                       {1.0,
-                        [this] {
-                          celebrate();
-                          praise();
-                        }},
-                       {2.0, [this] { playRoot(kRemoveSpidar, false); }},
-                       {2.0, [this] { showToolAttention(kSprayTool); }},
-                   });
+  TimedSteps(this)
+      .after(1.0, [this] { celebrateAndPraise(); })
+      .after(2.0, [this] { playRoot(kRemoveSpidar, false); })
+      .after(2.0, [this] { showToolAttention(kSprayTool); })
+      .run();
 }
 
 // Step 10: the spray drives the bee off; then the level-up pop-up.
@@ -251,21 +220,22 @@ void GamePlaySceneCleaning::sprayBee() {
   toolDragging[kSprayTool] = false;
   toolEnabled[kSprayTool] = false;
   playRoot(kSprayWorking, false);
-  runDelayed(this, {
-                       {0.5,
-                        [this] {
-                          playEffect(kHandShowerSound, true);
-                          beeTarget->runAction(stage::ScaleTo::create(kSprayShrinkSeconds, 0));
-                        }},
-                       {4.0, [this] { stopAllEffect(); }},
-                       {0.3333,
-                        [this] {
-                          celebrate();
-                          praise();
-                          ponyTimeline->play(kPonyMainAnimation, true);
-                        }},
-                       {1.5, [this] { theEnd(); }},
-                   });
+  TimedSteps(this)
+      .after(0.5, [this] { startSpraying(); })
+      .after(4.0, [this] { stopAllEffect(); })
+      .after(0.3333, [this] { beeGone(); })
+      .after(1.5, [this] { theEnd(); })
+      .run();
+}
+
+void GamePlaySceneCleaning::startSpraying() {
+  playEffect(kHandShowerSound, true);
+  beeTarget->runAction(stage::ScaleTo::create(kSprayShrinkSeconds, 0));
+}
+
+void GamePlaySceneCleaning::beeGone() {
+  celebrateAndPraise();
+  ponyTimeline->play(kPonyMainAnimation, true);
 }
 
 void GamePlaySceneCleaning::theEnd() {

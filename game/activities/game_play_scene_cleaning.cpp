@@ -57,16 +57,17 @@ void GamePlaySceneCleaning::lookUpNodes() {
 
 void GamePlaySceneCleaning::startPlay() {
   ponyTimeline->play(kPonyMainAnimation, true);
-  runDelayed(this, {
-                       {1.0, [this] { playRoot(kItemComeAnimation, false); }},
-                       {1.0,
-                        [this] {
-                          for (int i = 0; i < kItemCount; ++i)
-                            itemHome[i] = looseItems[i]->position();
-                          playRoot(indexed(kItemAttention, 0), true);
-                          itemEnabled[0] = true;
-                        }},
-                   });
+  TimedSteps(this)
+      .after(1.0, [this] { playRoot(kItemComeAnimation, false); })
+      .after(1.0, [this] { armPot(); })
+      .run();
+}
+
+// The items have come in: their rest positions are where the scene file's animation left them.
+void GamePlaySceneCleaning::armPot() {
+  for (int i = 0; i < kItemCount; ++i) itemHome[i] = looseItems[i]->position();
+  playRoot(indexed(kItemAttention, 0), true);
+  itemEnabled[0] = true;
 }
 
 // --- touch-down ----------------------------------------------------------------------------
@@ -122,21 +123,22 @@ bool GamePlaySceneCleaning::pickTool(stage::Vec2 p) {
 void GamePlaySceneCleaning::openColourGrid() {
   playOnTouch(kColourGridCome);
   busy = true;
-  runDelayed(this, {{1.0, [this] { busy = false; }}});
+  TimedSteps(this).after(1.0, [this] { busy = false; }).run();
   toolEnabled[kBrushTool] = false;
 }
 
 void GamePlaySceneCleaning::openDustbin() {
   playOnTouch(indexed(kToolEmpty, kDustbinTool));
-  runDelayed(this, {
-                       {0.3333, [this] { dustbinTimeline->play(kDustbinCome, false); }},
-                       {1.0,
-                        [this] {
-                          dustbinTimeline->play(kRubbishAttention, true);
-                          rubbishEnabled.fill(true);
-                        }},
-                   });
+  TimedSteps(this)
+      .after(0.3333, [this] { dustbinTimeline->play(kDustbinCome, false); })
+      .after(1.0, [this] { armRubbish(); })
+      .run();
   toolEnabled[kDustbinTool] = false;
+}
+
+void GamePlaySceneCleaning::armRubbish() {
+  dustbinTimeline->play(kRubbishAttention, true);
+  rubbishEnabled.fill(true);
 }
 
 bool GamePlaySceneCleaning::pickSecondNail(stage::Vec2 p) {
@@ -173,20 +175,19 @@ void GamePlaySceneCleaning::chooseColour(int swatch) {
   if (auto* brush = dynamic_cast<stage::Sprite*>(toolButtons[kBrushTool])) {
     brush->setTexture(kBrushPicturePrefix + number);
   }
-  runDelayed(this, {
-                       {1.0,
-                        [this] {
-                          restartFinishBurst();
-                          playRoot(kColourGridOut, false);
-                          praise();
-                        }},
-                       {1.0,
-                        [this] {
-                          busy = false;
-                          playRoot(kBrushAttention, true);
-                          brushArmed = true;
-                        }},
-                   });
+  TimedSteps(this).after(1.0, [this] { colourChosen(); }).after(1.0, [this] { armBrush(); }).run();
+}
+
+void GamePlaySceneCleaning::colourChosen() {
+  restartFinishBurst();
+  playRoot(kColourGridOut, false);
+  praise();
+}
+
+void GamePlaySceneCleaning::armBrush() {
+  busy = false;
+  playRoot(kBrushAttention, true);
+  brushArmed = true;
 }
 
 void GamePlaySceneCleaning::pickRubbish(stage::Vec2 p) {
@@ -218,6 +219,11 @@ void GamePlaySceneCleaning::celebrate() {
   playEffect(kCompletionSound, false);
 }
 
+void GamePlaySceneCleaning::celebrateAndPraise() {
+  celebrate();
+  praise();
+}
+
 void GamePlaySceneCleaning::praise() {
   const auto n = stage::Stage::current().random()() % kPraiseSoundCount;
   playEffect((kPraiseSoundPrefix + std::to_string(n) + ".mp3").c_str(), false);
@@ -226,6 +232,11 @@ void GamePlaySceneCleaning::praise() {
 void GamePlaySceneCleaning::showToolAttention(int tool) {
   playRoot(indexed(kToolAttention, tool), true);
   toolEnabled[tool] = true;
+}
+
+void GamePlaySceneCleaning::armTool(int tool) {
+  busy = false;
+  showToolAttention(tool);
 }
 
 void GamePlaySceneCleaning::flyHome(stage::Node* node, stage::Vec2 home) {

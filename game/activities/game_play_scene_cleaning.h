@@ -59,6 +59,12 @@ class GamePlaySceneCleaning : public ActivityScene {
   void openDustbin();
   void chooseColour(int swatch);
 
+  // Rows of the start and of the steps that arm the next object.
+  void armPot();
+  void armRubbish();
+  void colourChosen();
+  void armBrush();
+
   // The held object: its node, whether it is held, where it rests.
   bool isHeld(Held kind) const;
   stage::Node* heldNode(Held kind) const;
@@ -68,26 +74,38 @@ class GamePlaySceneCleaning : public ActivityScene {
   void sendHome(Held kind);
   void letGo(Held kind);
   void restoreAfterFlight(Held kind);
+  void restoreItem();
+  void restoreTool();
+  void restoreBrush();
+  void restoreSecondNail();
+  void restoreRubbish();
 
   // Target tests of a move event, in their order.
   void testTargets();
   void testBrushOverPaint();
   void testWiperOverDirt(int tool, stage::Node* target, const char* rubSound);
 
-  // Successes of the steps.
+  // Successes of the steps and the rows that follow them.
   void placeItem(int item);
+  void armLantern();
+  void ponyWatches();
+  void armNailBox();
   void driveFirstNail();
+  void putNailBoxAway();
+  void nailBoxBack();
+  void armSecondNail();
   void driveSecondNail();
+  void nailBoxBackAgain();
   void hammerNails();
   void rubPaint();
   void paintComplete();
   void dropRubbish(int piece);
-  void rubbishStepDone();
+  void checkRubbish();
   void rubDirt(int tool, stage::Node* target, const char* rubSound);
-  void dirtClean(int tool);
-  void dustClean();
-  void webClean();
+  void dirtClean(int tool, stage::Node* target);
   void sprayBee();
+  void startSpraying();
+  void beeGone();
   void theEnd();
 
   // Shared pieces of the steps.
@@ -95,7 +113,10 @@ class GamePlaySceneCleaning : public ActivityScene {
   void playRoot(const std::string& animation, bool loop);
   void celebrate();
   void praise();
+  void celebrateAndPraise();
   void showToolAttention(int tool);
+  // The scene takes touches again and `tool` is the next to use.
+  void armTool(int tool);
   void flyHome(stage::Node* node, stage::Vec2 home);
   stage::Node* toolDirtOf(int tool) const;
   void hideToolDirt();

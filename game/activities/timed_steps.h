@@ -1,25 +1,39 @@
 #pragma once
-// Timed behaviour written as the tables that describe it: one entry a row, the delays as
-// literal seconds, run as one sequence of delays and calls on a node.
+// Timed behaviour written as the tables that describe it: one row a line, the delays as literal
+// seconds, run as one sequence of delays and calls on a node (which owns it).
+//
+//   TimedSteps(this)
+//       .after(1.0, [this] { celebrate(); })  // 1 s after run()
+//       .after(2.0, [this] { armLantern(); })  // 2 s after the row before
+//       .run();
+//
+//   TimedSteps(this).at(0.33, [this] { ... }).at(1.48, [this] { ... }).run();  // from run()
 
 #include <functional>
-#include <initializer_list>
+#include <memory>
+#include <vector>
 
 namespace stage {
+class Action;
 class Node;
-}
+}  // namespace stage
 
 namespace stablestyle {
 
-struct TimedStep {
-  double seconds;
-  std::function<void()> action;
+class TimedSteps {
+ public:
+  explicit TimedSteps(stage::Node* node) : node_(node) {}
+  // `action` runs `seconds` after the row before it (after run() for the first row).
+  TimedSteps& after(double seconds, std::function<void()> action);
+  // `action` runs `seconds` after run(); rows come in ascending times.
+  TimedSteps& at(double seconds, std::function<void()> action);
+  // Starts the sequence on the node.
+  void run();
+
+ private:
+  stage::Node* node_;
+  std::vector<std::shared_ptr<stage::Action>> actions_;
+  double total_ = 0;
 };
-
-// Each step's delay counts from the step before it ("after 1 s ...; after 2 s ...").
-void runDelayed(stage::Node* node, std::initializer_list<TimedStep> steps);
-
-// Each step's time counts from the start ("0 s ...; 0.33 s ...; 1.48 s ...").
-void runAtTimes(stage::Node* node, std::initializer_list<TimedStep> steps);
 
 }  // namespace stablestyle

@@ -74,22 +74,24 @@ bool LevelUp::init(stage::Menu* menu, stage::Node* layer, int number) {
 }
 
 void LevelUp::showLevel() {
-  runAtTimes(this, {
-                       {0.0,
-                        [this] {
-                          playEffect(kSparklesSound, false);
-                          timeline->play(kRewardAnimation, false);
-                        }},
-                       {0.33, [this] { restart(heart0); }},
-                       {0.48, [this] { restart(heart1); }},
-                       {1.48,
-                        [this] {
-                          restart(star);
-                          playEffect(kCongratulationSound, false);
-                          timeline->play(kTextAnimation, true);
-                          ready = true;
-                        }},
-                   });
+  TimedSteps(this)
+      .at(0.0, [this] { startReward(); })
+      .at(0.33, [this] { restart(heart0); })
+      .at(0.48, [this] { restart(heart1); })
+      .at(1.48, [this] { becomeReady(); })
+      .run();
+}
+
+void LevelUp::startReward() {
+  playEffect(kSparklesSound, false);
+  timeline->play(kRewardAnimation, false);
+}
+
+void LevelUp::becomeReady() {
+  restart(star);
+  playEffect(kCongratulationSound, false);
+  timeline->play(kTextAnimation, true);
+  ready = true;
 }
 
 bool LevelUp::onTouchBegan(stage::Touch* touch) {

@@ -36,6 +36,9 @@ class LevelUp : public stage::Layer, public Music {
   int number() const { return activityNumber; }
 
  private:
+  // The first and the last row of the celebration.
+  void startReward();
+  void becomeReady();
   void leave();
 
   int activityNumber = 0;

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -90,8 +89,14 @@ class CleaningEndToEnd : public ::testing::Test {
 
   // The effects of each scene in turn (a new list at every "scene" event), rub sounds and
   // selection sounds left out, praise sounds as "praise", looped effects marked.
+  static bool isPraise(const std::string& path) {
+    const std::string prefix = "sounds/CleaningExp/";
+    return path.size() == prefix.size() + 5 && path.compare(0, prefix.size(), prefix) == 0 &&
+           path[prefix.size()] >= '0' && path[prefix.size()] <= '6' &&
+           path.compare(prefix.size() + 1, 4, ".mp3") == 0;
+  }
+
   static std::vector<std::vector<std::string>> stepSoundsByScene() {
-    static const std::regex praise("sounds/CleaningExp/[0-6]\\.mp3");
     std::vector<std::vector<std::string>> out;
     for (const json& e : trace) {
       if (e["ev"] == "scene") out.emplace_back();
@@ -100,8 +105,7 @@ class CleaningEndToEnd : public ::testing::Test {
       const bool loop = e["loop"];
       if (path == "sounds/selection.mp3" || path == "sounds/creamrub.mp3") continue;
       if (path == "sounds/hand-shower.mp3" && !loop) continue;
-      out.back().push_back(std::regex_match(path, praise) ? "praise"
-                                                          : path + (loop ? " looped" : ""));
+      out.back().push_back(isPraise(path) ? "praise" : path + (loop ? " looped" : ""));
     }
     return out;
   }
