@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 
 #include "stage/node.h"
 #include "stage/scene.h"
@@ -21,6 +22,13 @@ struct Activity {
   bool ok = false;
   std::shared_ptr<Node> node;
 };
+
+// Calls a handler through a copy: the handler may replace or clear itself while it runs.
+template <class Handler, class... Args>
+auto call(const Handler& handler, Args&&... args) {
+  const Handler copy = handler;
+  return copy(std::forward<Args>(args)...);
+}
 
 }  // namespace
 
@@ -84,7 +92,9 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
   listener->removed_ = true;
   auto same = [listener](const auto& l) { return l.get() == listener; };
   std::erase_if(pendingAdd_, same);
-  if (dispatching_ == 0) std::erase_if(listeners_, same);
+  if (dispatching_ > 0) return;  // the end of the dispatch drops it and its claims
+  std::erase_if(listeners_, same);
+  dropStaleClaims();
 }
 
 void EventDispatcher::removeEventListenersForKind(EventListener::Kind kind) {
@@ -117,6 +127,11 @@ void EventDispatcher::flushPending() {
     l->removed_ = false;
     listeners_.push_back(std::move(l));
   }
+  dropStaleClaims();
+}
+
+// A touch claimed by a listener that is no longer registered has no claimer any more.
+void EventDispatcher::dropStaleClaims() {
   for (auto& [id, state] : touches_) {
     auto claimer = state.claimer.lock();
     if (claimer && !claimer->registered_) state.claimer.reset();
@@ -208,7 +223,7 @@ void EventDispatcher::dispatchTouch(Scene* scene, TouchPhase phase, int id, Vec2
       const auto& handler = phase == TouchPhase::moved   ? l.onTouchMoved
                             : phase == TouchPhase::ended ? l.onTouchEnded
                                                          : l.onTouchCancelled;
-      if (a.ok && handler) handler(&state.touch);
+      if (a.ok && handler) call(handler, &state.touch);
     }
     if (!state.swallowed) sendToMultiTouch(scene, phase, state);
   }
@@ -222,7 +237,7 @@ void EventDispatcher::offerBegan(Scene* scene, TouchState& state) {
     auto& l = static_cast<EventListenerTouchOneByOne&>(*listener);
     const Activity a = DispatchScope::activity(l);
     if (!a.ok || !l.onTouchBegan) continue;
-    const bool claims = l.onTouchBegan(&state.touch);
+    const bool claims = call(l.onTouchBegan, &state.touch);
     if (!claims || !state.claimer.expired()) continue;
     state.claimer = listener;
     if (l.swallowTouches()) {
@@ -241,7 +256,7 @@ void EventDispatcher::sendToMultiTouch(Scene* scene, TouchPhase phase, TouchStat
                           : phase == TouchPhase::moved ? l.onTouchesMoved
                           : phase == TouchPhase::ended ? l.onTouchesEnded
                                                        : l.onTouchesCancelled;
-    if (a.ok && handler) handler(touches);
+    if (a.ok && handler) call(handler, touches);
   }
 }
 
@@ -253,7 +268,7 @@ void EventDispatcher::dispatchKey(Scene* scene, KeyCode key, bool pressed) {
     auto& l = static_cast<EventListenerKeyboard&>(*listener);
     const Activity a = DispatchScope::activity(l);
     const auto& handler = pressed ? l.onKeyPressed : l.onKeyReleased;
-    if (a.ok && handler) handler(key);
+    if (a.ok && handler) call(handler, key);
   }
 }
 
@@ -262,7 +277,7 @@ void EventDispatcher::dispatchAcceleration(Scene* scene, const Acceleration& acc
   for (const auto& listener : ordered(scene, EventListener::Kind::acceleration)) {
     auto& l = static_cast<EventListenerAcceleration&>(*listener);
     const Activity a = DispatchScope::activity(l);
-    if (a.ok && l.onAcceleration) l.onAcceleration(acc);
+    if (a.ok && l.onAcceleration) call(l.onAcceleration, acc);
   }
 }
 

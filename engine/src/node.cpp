@@ -28,7 +28,10 @@ Node::~Node() {
 // --- tree ---------------------------------------------------------------------------------
 
 void Node::addChild(std::shared_ptr<Node> child, int localZ) {
-  if (!child || child.get() == this) return;
+  if (!child) return;
+  for (const Node* n = this; n; n = n->parent_) {
+    if (n == child.get()) return;  // itself or an ancestor: the tree would become a loop
+  }
   if (child->parent_) child->removeFromParent();
   child->parent_ = this;
   child->localZ_ = localZ;
@@ -194,10 +197,12 @@ void Node::enterTree() {
   auto self = weak_from_this().lock();
   Node* const parentBefore = parent_;
   onEnter();
-  if (parent_ != parentBefore) return;  // the hook moved this node; its new place decides
+  // The hook moved this node, or took its parent off the stage: its new place decides.
+  if (parent_ != parentBefore || (parent_ && !parent_->running_)) return;
   running_ = true;
   const auto kids = children_;
   for (const auto& c : kids) {
+    if (!running_) return;  // a child's hook took this node off the stage
     if (c->parent_ == this && !c->running_) c->enterTree();
   }
 }

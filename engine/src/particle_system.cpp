@@ -118,9 +118,14 @@ void ParticleSystem::update(float dt) {
     emitCarry_ += emitTime * def_.emissionRate;
     const Affine world = nodeToWorldTransform();
     const auto max = static_cast<std::size_t>(std::max(0, def_.maxParticles));
-    while (emitCarry_ >= 1 - kTimeTolerance) {
-      emitCarry_ -= 1;
-      if (particles_.size() < max) emitOne(world);
+    // The whole particles due this frame, of which those beyond the maximum are dropped; the
+    // count is taken at once, as a huge rate would make a loop of one a particle endless.
+    const double due = std::floor(emitCarry_ + kTimeTolerance);
+    if (due >= 1) {
+      emitCarry_ = due < 1e15 ? emitCarry_ - due : 0;
+      const std::size_t room = max > particles_.size() ? max - particles_.size() : 0;
+      const std::size_t n = due < static_cast<double>(room) ? static_cast<std::size_t>(due) : room;
+      for (std::size_t i = 0; i < n; ++i) emitOne(world);
     }
     if (def_.duration >= 0 && elapsed_ >= def_.duration - kTimeTolerance) emitting_ = false;
   }

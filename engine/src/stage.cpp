@@ -112,8 +112,13 @@ void Stage::runWithScene(std::shared_ptr<Scene> scene) {
   running_->finishEntryTree();
 }
 
+// The last request wins; asking for the scene that runs already withdraws an earlier request.
 void Stage::replaceScene(std::shared_ptr<Scene> scene, double fadeSeconds) {
   if (!scene) return;
+  if (scene == running_) {
+    pending_.reset();
+    return;
+  }
   pending_ = std::move(scene);
   pendingFade_ = fadeSeconds;
 }
@@ -123,6 +128,7 @@ bool Stage::isInTransition() const { return fade_ != nullptr; }
 void Stage::takePendingScene() {
   if (!pending_ || fade_) return;
   std::shared_ptr<Scene> next = std::move(pending_);
+  if (next == running_) return;  // it runs already: fading it out of itself would exit it
   if (!running_) {
     runWithScene(std::move(next));
     return;
@@ -225,20 +231,25 @@ void Stage::runCaptures() {
 
 // --- input --------------------------------------------------------------------------------
 
+// Each dispatch holds the scene it orders listeners by: a handler may replace the running
+// scene at once (runWithScene), which would otherwise free it mid-dispatch.
 void Stage::touch(TouchPhase phase, int id, Vec2 location) {
   trace_.emit("touch", {{"phase", phaseName(phase)}, {"x", location.x}, {"y", location.y}});
   if (fade_) return;
-  dispatcher_.dispatchTouch(running_.get(), phase, id, location);
+  const std::shared_ptr<Scene> scene = running_;
+  dispatcher_.dispatchTouch(scene.get(), phase, id, location);
 }
 
 void Stage::key(KeyCode key, bool pressed) {
   if (fade_) return;
-  dispatcher_.dispatchKey(running_.get(), key, pressed);
+  const std::shared_ptr<Scene> scene = running_;
+  dispatcher_.dispatchKey(scene.get(), key, pressed);
 }
 
 void Stage::acceleration(const Acceleration& a) {
   if (fade_ || !accelerometer_) return;
-  dispatcher_.dispatchAcceleration(running_.get(), a);
+  const std::shared_ptr<Scene> scene = running_;
+  dispatcher_.dispatchAcceleration(scene.get(), a);
 }
 
 // --- the rest -----------------------------------------------------------------------------

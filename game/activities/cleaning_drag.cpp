@@ -1,6 +1,8 @@
 // The cleaning activity's held objects: the drag rule, the way home when a drag reaches the
 // top band or the finger lifts, and the target tests of every move event.
 
+#include <cstddef>
+
 #include "activities/game_play_scene_cleaning.h"
 #include "activities/timed_steps.h"
 #include "stage/node.h"
@@ -58,11 +60,15 @@ stage::Vec2 GamePlaySceneCleaning::heldHome(Held kind) const {
   return {};
 }
 
+// The drag rule, then the target tests of the same event for every object that was held when
+// the event came, also one that the drag rule has just sent home from the top band.
 void GamePlaySceneCleaning::touchMovePlay(stage::Vec2 p) {
-  for (Held kind : kHeldKinds) {
-    if (isHeld(kind)) dragOrCancel(kind, p);
+  HeldKinds held{};
+  for (std::size_t i = 0; i < kHeldKinds.size(); ++i) held[i] = isHeld(kHeldKinds[i]);
+  for (std::size_t i = 0; i < kHeldKinds.size(); ++i) {
+    if (held[i]) dragOrCancel(kHeldKinds[i], p);
   }
-  testTargets();
+  testTargets(held);
 }
 
 void GamePlaySceneCleaning::touchUpPlay(stage::Vec2) {
@@ -170,20 +176,22 @@ static bool touches(const stage::Node* a, const stage::Node* b) {
   return a->boundingBox().intersects(b->boundingBox());
 }
 
-void GamePlaySceneCleaning::testTargets() {
-  if (itemDragging[currentItem] && touches(looseItems[currentItem], itemShadows[currentItem])) {
+void GamePlaySceneCleaning::testTargets(const HeldKinds& held) {
+  const auto was = [&held](Held kind) { return held[static_cast<std::size_t>(kind)]; };
+  const auto toolWas = [this, &was](int tool) { return was(Held::tool) && currentTool == tool; };
+  if (was(Held::item) && touches(looseItems[currentItem], itemShadows[currentItem])) {
     placeItem(currentItem);
   }
-  if (toolDragging[kNailTool] && touches(toolButtons[kNailTool], nails[0])) driveFirstNail();
-  if (secondNailDragging && touches(toolButtons[kNailTool], nails[1])) driveSecondNail();
-  if (toolDragging[kHammerTool] && touches(toolButtons[kHammerTool], nails[0])) hammerNails();
-  if (brushDragging) testBrushOverPaint();
-  if (rubbishDragging[currentRubbish] && touches(rubbishItems[currentRubbish], binNode)) {
+  if (toolWas(kNailTool) && touches(toolButtons[kNailTool], nails[0])) driveFirstNail();
+  if (was(Held::secondNail) && touches(toolButtons[kNailTool], nails[1])) driveSecondNail();
+  if (toolWas(kHammerTool) && touches(toolButtons[kHammerTool], nails[0])) hammerNails();
+  if (was(Held::brush)) testBrushOverPaint();
+  if (was(Held::rubbish) && touches(rubbishItems[currentRubbish], binNode)) {
     dropRubbish(currentRubbish);
   }
-  if (toolDragging[kDustTool]) testWiperOverDirt(kDustTool, dustTarget, kCreamRubSound);
-  if (toolDragging[kWebTool]) testWiperOverDirt(kWebTool, webTarget, kHandShowerSound);
-  if (toolDragging[kSprayTool] && touches(toolButtons[kSprayTool], beeTarget)) sprayBee();
+  if (toolWas(kDustTool)) testWiperOverDirt(kDustTool, dustTarget, kCreamRubSound);
+  if (toolWas(kWebTool)) testWiperOverDirt(kWebTool, webTarget, kHandShowerSound);
+  if (toolWas(kSprayTool) && touches(toolButtons[kSprayTool], beeTarget)) sprayBee();
 }
 
 void GamePlaySceneCleaning::testBrushOverPaint() {

@@ -60,8 +60,16 @@ inline constexpr const char* kDustbinRemove = "DustbinRemove";
 inline constexpr const char* kBinDrop = "Drop";  // + rubbish piece
 
 // --- pictures --------------------------------------------------------------------------------
-inline constexpr const char* kPaintPicturePrefix = "houseColouring/";       // + (j + 1) + ".png"
-inline constexpr const char* kBrushPicturePrefix = "houseColouring/grid/";  // + (j + 1) + ".png"
+inline constexpr const char* kPaintPicturePrefix = "houseColouring/";
+inline constexpr const char* kBrushPicturePrefix = "houseColouring/grid/";
+inline constexpr const char* kPictureSuffix = ".png";
+// The pictures of the paint and of the brush for colour swatch `swatch` (0 .. 4).
+inline std::string paintPicture(int swatch) {
+  return indexed(kPaintPicturePrefix, swatch + 1) + kPictureSuffix;
+}
+inline std::string brushPicture(int swatch) {
+  return indexed(kBrushPicturePrefix, swatch + 1) + kPictureSuffix;
+}
 
 // --- sounds ----------------------------------------------------------------------------------
 inline constexpr const char* kSelectionSound = "sounds/selection.mp3";
@@ -71,8 +79,11 @@ inline constexpr const char* kHammerSound = "sounds/HammerSounds.mp3";
 inline constexpr const char* kCreamRubSound = "sounds/creamrub.mp3";
 inline constexpr const char* kHandShowerSound = "sounds/hand-shower.mp3";
 inline constexpr const char* kCompletionSound = "sounds/completion-sound-1.mp3";
-inline constexpr const char* kPraiseSoundPrefix = "sounds/CleaningExp/";  // + n + ".mp3"
+inline constexpr const char* kPraiseSoundPrefix = "sounds/CleaningExp/";
+inline constexpr const char* kSoundSuffix = ".mp3";
 inline constexpr int kPraiseSoundCount = 7;
+// Praise sound `n` (0 .. 6).
+inline std::string praiseSound(int n) { return indexed(kPraiseSoundPrefix, n) + kSoundSuffix; }
 
 // --- counts and fixed values -----------------------------------------------------------------
 inline constexpr int kItemCount = 2;

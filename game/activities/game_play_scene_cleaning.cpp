@@ -168,12 +168,11 @@ void GamePlaySceneCleaning::pickSwatches(stage::Vec2 worldPoint) {
 void GamePlaySceneCleaning::chooseColour(int swatch) {
   busy = true;
   colourSwatches[swatch]->setScale(kChosenSwatchScale);
-  const std::string number = std::to_string(swatch + 1) + ".png";
   if (auto* paint = dynamic_cast<stage::Sprite*>(paintLayer)) {
-    paint->setTexture(kPaintPicturePrefix + number);
+    paint->setTexture(paintPicture(swatch));
   }
   if (auto* brush = dynamic_cast<stage::Sprite*>(toolButtons[kBrushTool])) {
-    brush->setTexture(kBrushPicturePrefix + number);
+    brush->setTexture(brushPicture(swatch));
   }
   TimedSteps(this).after(1.0, [this] { colourChosen(); }).after(1.0, [this] { armBrush(); }).run();
 }
@@ -225,8 +224,8 @@ void GamePlaySceneCleaning::celebrateAndPraise() {
 }
 
 void GamePlaySceneCleaning::praise() {
-  const auto n = stage::Stage::current().random()() % kPraiseSoundCount;
-  playEffect((kPraiseSoundPrefix + std::to_string(n) + ".mp3").c_str(), false);
+  const auto n = static_cast<int>(stage::Stage::current().random()() % kPraiseSoundCount);
+  playEffect(praiseSound(n).c_str(), false);
 }
 
 void GamePlaySceneCleaning::showToolAttention(int tool) {

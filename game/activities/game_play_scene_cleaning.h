@@ -45,6 +45,8 @@ class GamePlaySceneCleaning : public ActivityScene {
   enum class Held { item, tool, secondNail, brush, rubbish };
   static constexpr std::array<Held, 5> kHeldKinds{Held::item, Held::tool, Held::secondNail,
                                                   Held::brush, Held::rubbish};
+  // Which kinds were held when a move event came, in the order of kHeldKinds.
+  using HeldKinds = std::array<bool, kHeldKinds.size()>;
 
   void lookUpNodes();
 
@@ -80,8 +82,9 @@ class GamePlaySceneCleaning : public ActivityScene {
   void restoreSecondNail();
   void restoreRubbish();
 
-  // Target tests of a move event, in their order.
-  void testTargets();
+  // Target tests of a move event, in their order, for the objects held when it came (one that
+  // the drag rule has just sent home included).
+  void testTargets(const HeldKinds& held);
   void testBrushOverPaint();
   void testWiperOverDirt(int tool, stage::Node* target, const char* rubSound);
 

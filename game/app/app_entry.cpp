@@ -1,9 +1,15 @@
 #include "app/app_entry.h"
 
+#include <cstdio>
 #include <functional>
 #include <map>
 
+#if defined(__ANDROID__)
+#include <android/log.h>
+#endif
+
 #include "app/app_delegate.h"
+#include "app/app_names.h"
 #include "app/scene_factories.h"
 #include "promotion/promotion_demo.h"
 #include "stage/scene.h"
@@ -14,6 +20,36 @@ std::unique_ptr<stage::Application> makeApplication(
     std::function<std::shared_ptr<stage::Scene>()> firstScene) {
   return std::make_unique<AppDelegate>(std::move(firstScene));
 }
+
+namespace {
+
+std::unique_ptr<stage::Application>& applicationSlot() {
+  static std::unique_ptr<stage::Application> slot;
+  return slot;
+}
+
+void platformLog(int priority, const char* tag, const char* text) {
+#if defined(__ANDROID__)
+  __android_log_write(priority, tag, text);
+#else
+  std::fprintf(stderr, "%d/%s: %s\n", priority, tag, text);
+#endif
+}
+
+}  // namespace
+
+void appInit(void* /*env*/, const EntryLog& log) {
+  using namespace app_names;
+  if (log) {
+    log(kEntryLogPriority, kEntryLogTag, __func__);
+  } else {
+    platformLog(kEntryLogPriority, kEntryLogTag, __func__);
+  }
+  // reset() stores the new object before it deletes the old one.
+  applicationSlot().reset(makeApplication().release());
+}
+
+stage::Application* nativeApplication() { return applicationSlot().get(); }
 
 std::shared_ptr<stage::Scene> makeSceneByName(const std::string& name) {
   static const std::map<std::string, std::function<std::shared_ptr<stage::Scene>()>> screens = {

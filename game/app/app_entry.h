@@ -19,4 +19,16 @@ std::unique_ptr<stage::Application> makeApplication(
 // A new scene of the named screen, or null for an unknown name.
 std::shared_ptr<stage::Scene> makeSceneByName(const std::string& name);
 
+// Where the native entry point writes its line: priority (3 is debug), tag and text. The
+// default is the platform log (the Android log on a phone, stderr elsewhere).
+using EntryLog = std::function<void(int priority, const char* tag, const char* text)>;
+
+// The native entry point: the host app's glue calls it once when the library is loaded, with
+// the virtual machine's environment, which is not used. It logs its own name at debug
+// priority under the tag "main" and keeps a new application in the process-wide slot; an
+// application held there before is deleted after the new one is stored.
+void appInit(void* env, const EntryLog& log = {});
+// The application in that slot; null until appInit has run.
+stage::Application* nativeApplication();
+
 }  // namespace stablestyle

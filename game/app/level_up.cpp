@@ -3,6 +3,7 @@
 #include "activities/timed_steps.h"
 #include "app/level_up_names.h"
 #include "app/scene_factories.h"
+#include "services/music_names.h"
 #include "stage/event_listener.h"
 #include "stage/menu.h"
 #include "stage/particle_system.h"
@@ -97,7 +98,7 @@ void LevelUp::becomeReady() {
 bool LevelUp::onTouchBegan(stage::Touch* touch) {
   if (!ready) return false;
   const stage::Vec2 point = convertToNodeSpace(touch->getLocation());
-  playEffect(kSelectionSound, false);
+  playEffect(music_names::kSelectionSound, false);
   if (homeNode != nullptr && homeNode->boundingBox().contains(point)) {
     leave();
     runScene(makeSelectionScene());

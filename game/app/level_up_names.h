@@ -1,5 +1,6 @@
 #pragma once
-// Node, animation and sound names of the level-up pop-up.
+// Node, animation and sound names of the level-up pop-up (the tap sound is
+// music_names::kSelectionSound).
 
 namespace stablestyle::level_up_names {
 
@@ -15,7 +16,6 @@ inline constexpr const char* kRewardAnimation = "ToyRewardGiven";
 inline constexpr const char* kTextAnimation = "TextAni";
 inline constexpr const char* kSparklesSound = "sounds/when-sparkles-drop.mp3";
 inline constexpr const char* kCongratulationSound = "sounds/congratulation.mp3";
-inline constexpr const char* kSelectionSound = "sounds/selection.mp3";
 inline constexpr int kRootZ = 15;
 inline constexpr float kRootGlobalZ = 10;
 

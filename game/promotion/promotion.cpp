@@ -190,6 +190,8 @@ void Promotion::onTaskSucceeded(const stage::DownloadTask& task) {
   settings().setBool(kInternetOffKey, true);
 }
 
+// A failed task resets the feed of its own batch ("NULL" response, flag false), so the next
+// trigger asks for that feed again; the count only keeps growing.
 void Promotion::onTaskFailed(const stage::DownloadTask& task) {
   ++finishedTasks_;
   current().log().debug("Error !!");

@@ -61,9 +61,11 @@ void Music::menuSoundCallback(stage::MenuItemImage* item) {
 
 void Music::toggleSound() {
   const bool touchEnabled = settings().getBool(kTouchStateKey, true);
-  soundButton_->runAction(stage::Sequence::create(
-      stage::EaseCubicInOut::create(stage::ScaleTo::create(0.2, 0.8f)),
-      stage::EaseCubicInOut::create(stage::ScaleTo::create(0.2, 1.0f))));
+  if (soundButton_ != nullptr) {
+    soundButton_->runAction(
+        stage::Sequence::create(stage::EaseCubicInOut::create(stage::ScaleTo::create(0.2, 0.8f)),
+                                stage::EaseCubicInOut::create(stage::ScaleTo::create(0.2, 1.0f))));
+  }
   stage::Stage::current().log().debug("is touch :: %d", touchEnabled ? 1 : 0);
   if (!touchEnabled) return;
   if (soundOn_) {
@@ -83,6 +85,7 @@ void Music::toggleSound() {
 }
 
 void Music::showButtonPicture(const char* picture) {
+  if (soundButton_ == nullptr) return;
   soundButton_->setNormalImage(picture);
   soundButton_->setSelectedImage(picture);
 }
@@ -118,12 +121,14 @@ void Music::playAnimation(stage::Node* node, int count, const char* prefix, floa
   animation->setLoops(1);
   const std::string base = prefix;
   if (reverse) {
-    for (int n = count - 1; n >= 0; --n) animation->addSpriteFrameWithFile(base + std::to_string(n) + ".png");
+    for (int n = count - 1; n >= 0; --n)
+      animation->addSpriteFrameWithFile(base + std::to_string(n) + ".png");
   } else {
-    for (int n = 1; n < count; ++n) animation->addSpriteFrameWithFile(base + std::to_string(n) + ".png");
+    for (int n = 1; n < count; ++n)
+      animation->addSpriteFrameWithFile(base + std::to_string(n) + ".png");
   }
-  node->runAction(stage::Repeat::create(stage::Animate::create(animation),
-                                        static_cast<unsigned>(repeats)));
+  node->runAction(
+      stage::Repeat::create(stage::Animate::create(animation), static_cast<unsigned>(repeats)));
 }
 
 }  // namespace stablestyle

@@ -9,6 +9,8 @@ inline constexpr const char* kTouchStateKey = "touchState";
 inline constexpr const char* kSoundOnPicture = "soundOn.png";
 inline constexpr const char* kSoundOffPicture = "soundOff.png";
 inline constexpr const char* kBackgroundMusic = "bg.mp3";
+// The pick sound every screen plays on a tap.
+inline constexpr const char* kSelectionSound = "sounds/selection.mp3";
 
 // The name a script can aim the sound toggle with.
 inline constexpr const char* kSoundButtonNode = "soundButton";

@@ -2,8 +2,10 @@
 
 #include "script_driver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <numbers>
 
 #include "node_points.h"
@@ -34,8 +36,12 @@ bool ScriptDriver::run(const Script& script, std::size_t first, ScriptError& err
   return true;
 }
 
+// A wait longer than a long can count is as good as endless (and converting it would be
+// undefined).
 long ScriptDriver::framesFor(double seconds) const {
-  return static_cast<long>(std::ceil(seconds / stage_.animationInterval() - 1e-6));
+  const double frames = std::ceil(seconds / stage_.animationInterval() - 1e-6);
+  constexpr auto most = std::numeric_limits<long>::max();
+  return frames < static_cast<double>(most) ? static_cast<long>(std::max(frames, 0.0)) : most;
 }
 
 bool ScriptDriver::execute(const ScriptCommand& c, std::string& error) {

@@ -1,7 +1,7 @@
 // The cleaning activity played through by tests/e2e/cleaning.script on the real `stablestyle`
 // binary: entry, the ten steps, the level-up pop-up, replay, the whole play again and next.
 // The trace must show every step's sounds in order, the pop-up's two sounds, nothing looked up
-// in vain, and the scenes that replay and next lead to. The screenshots of the first play stay
+// in vain, and the scenes that replay and next lead to. The screenshots of the first play
 // are copied to <build>/e2e-shots/cleaning for people to look at.
 
 #include <gtest/gtest.h>

@@ -56,10 +56,14 @@ class Dispatch : public testing::Test {
   }
   void TearDown() override { EXPECT_EQ(h->validate(), ""); }
   stage::EventDispatcher& dispatcher() { return h->dispatcher(); }
+  // Sends the phases of one touch; the dispatcher must be whole after each of them.
   void tap(int id, Vec2 at,
            std::initializer_list<TouchPhase> phases = {TouchPhase::began, TouchPhase::moved,
                                                        TouchPhase::ended}) {
-    for (TouchPhase p : phases) h->touch(p, id, at);
+    for (TouchPhase p : phases) {
+      h->touch(p, id, at);
+      EXPECT_EQ(h->validate(), "") << "after phase " << static_cast<int>(p) << " of touch " << id;
+    }
   }
   std::shared_ptr<stage::Node> addNode(const std::shared_ptr<stage::Node>& parent, int z = 0) {
     auto n = stage::Node::create();
@@ -154,16 +158,53 @@ TEST_F(Dispatch, RemovingEveryListenerInsideAHandlerStopsAtOnce) {
   EXPECT_EQ(log, (Log{"newcomer:began"}));
 }
 
+// Removed from its own handler, or from outside between two phases (a frame's action).
 TEST_F(Dispatch, AClaimerRemovedMidTouchHearsNothingMore) {
   auto& d = dispatcher();
-  auto claimer = oneByOne(log, "claimer", always);
-  claimer->onTouchMoved = [&](Touch*) {
-    log.push_back("claimer:moved");
-    d.removeEventListener(claimer.get());
+  auto inside = oneByOne(log, "inside", always);
+  inside->onTouchMoved = [&](Touch*) {
+    log.push_back("inside:moved");
+    d.removeEventListener(inside.get());
   };
-  d.addEventListenerWithFixedPriority(claimer, 1);
+  d.addEventListenerWithFixedPriority(inside, 1);
   tap(1, {0, 0}, {TouchPhase::began, TouchPhase::moved, TouchPhase::moved, TouchPhase::ended});
-  EXPECT_EQ(log, (Log{"claimer:began", "claimer:moved"}));
+  EXPECT_EQ(log, (Log{"inside:began", "inside:moved"}));
+
+  log.clear();
+  auto outside = oneByOne(log, "outside", always);
+  d.addEventListenerWithFixedPriority(outside, 1);
+  tap(2, {0, 0}, {TouchPhase::began, TouchPhase::moved});
+  d.removeEventListener(outside.get());
+  EXPECT_EQ(h->validate(), "");
+  tap(2, {0, 0}, {TouchPhase::moved, TouchPhase::ended});
+  EXPECT_EQ(log, (Log{"outside:began", "outside:moved"}));
+}
+
+// A handler that replaces the running scene at once (runWithScene) or drops its own handler
+// leaves the rest of the dispatch safe: nothing it still uses is freed under it.
+TEST_F(Dispatch, HandlersMayReplaceTheSceneOrThemselvesMidDispatch) {
+  auto& d = dispatcher();
+  auto next = stage::Scene::create();
+  auto nextNode = addNode(next);
+  auto replacer = oneByOne(log, "replacer");
+  replacer->onTouchBegan = [&, tag = std::string(64, 'r')](Touch*) {
+    replacer->onTouchBegan = nullptr;  // once only; the closure running now dies here
+    h->runWithScene(next);             // the old scene's last owner lets go
+    log.push_back(tag.substr(0, 8));
+    return false;
+  };
+  d.addEventListenerWithFixedPriority(replacer, -1);
+  d.addEventListenerWithSceneGraphPriority(allAtOnce(log, "nextNode"), nextNode.get());
+  d.addEventListenerWithFixedPriority(allAtOnce(log, "multi"), 1);
+  addNode(scene);
+  const std::weak_ptr<stage::Scene> old = scene;
+  scene.reset();
+  tap(1, {0, 0}, {TouchPhase::began});
+  EXPECT_TRUE(old.expired());
+  EXPECT_EQ(log, (Log{"rrrrrrrr", "multi:began1"}));
+  log.clear();
+  tap(2, {0, 0}, {TouchPhase::began});
+  EXPECT_EQ(log, (Log{"nextNode:began2", "multi:began2"}));
 }
 
 TEST_F(Dispatch, NodeBoundListenersListenOnlyWhileTheirNodeRuns) {

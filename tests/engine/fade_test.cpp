@@ -153,6 +153,27 @@ TEST_F(Fade, AReplaceAskedForDuringAFadeFollowsIt) {
   EXPECT_EQ(h.trace.count("scene"), 3u);
 }
 
+// Asking for the scene that runs already (before a fade, or for the one a fade brings in)
+// changes nothing and withdraws an earlier request: the scene would otherwise fade out of
+// itself and end up exited.
+TEST_F(Fade, AReplaceWithTheRunningSceneChangesNothing) {
+  h->replaceScene(makeScene("withdrawn", 3), kFade);
+  h->replaceScene(oldScene.lock(), kFade);
+  h.stepFrames(20);
+  EXPECT_TRUE(log.empty());
+  EXPECT_FALSE(h->isInTransition());
+  auto next = makeScene("new", 2);
+  h->replaceScene(next, kFade);
+  h.stepFrames(3);
+  h->replaceScene(next, kFade);
+  h.stepFrames(30);
+  EXPECT_EQ(log, (Log{"new:enter", "newLayer:enter", "oldLayer:exit", "old:exit", "new:finish",
+                      "newLayer:finish"}));
+  EXPECT_EQ(h->runningScene(), next.get());
+  EXPECT_TRUE(next->isRunning());
+  EXPECT_EQ(h.trace.count("scene"), 2u);
+}
+
 TEST_F(Fade, BothScenesRunTheirActionsUntilTheOldIsReleased) {
   auto oldCount = std::make_shared<CountingAction>();
   auto newCount = std::make_shared<CountingAction>();

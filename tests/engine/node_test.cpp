@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "stage/scene.h"
 #include "support/headless_stage.h"
 #include "support/scene_recorder.h"
 
@@ -52,6 +53,21 @@ TEST(NodeTree, AddingToAnotherParentMovesTheChild) {
   EXPECT_TRUE(p2->children().empty());
   EXPECT_EQ(p1->validate(), "");
   EXPECT_EQ(p2->validate(), "");
+}
+
+// A node cannot become its own descendant: the add is refused and the tree stays as it was.
+TEST(NodeTree, AddingItselfOrAnAncestorDoesNothing) {
+  auto root = named("root"), mid = named("mid"), leaf = named("leaf");
+  root->addChild(mid);
+  mid->addChild(leaf);
+  const std::pair<Node*, std::shared_ptr<Node>> adds[] = {
+      {leaf.get(), root}, {leaf.get(), mid}, {mid.get(), root}, {leaf.get(), leaf}};
+  for (const auto& [parent, child] : adds) parent->addChild(child);
+  EXPECT_EQ(root->parent(), nullptr);
+  EXPECT_EQ(mid->parent(), root.get());
+  EXPECT_EQ(leaf->parent(), mid.get());
+  EXPECT_TRUE(leaf->children().empty());
+  EXPECT_EQ(root->validate(), "");
 }
 
 TEST(NodeTree, ChildrenSortByLocalZThenArrivalAndResortWhenAZChanges) {
@@ -248,6 +264,34 @@ TEST(NodeLifecycle, ChildAddedFromAnEntryHookEntersOnce) {
     EXPECT_EQ(log, (Log{"adder:enter", "late:enter", "adder:finish", "late:finish"}));
     EXPECT_EQ(h->validate(), "");
   }
+}
+
+// An entry hook that takes its parent off the stage ends the parent's entry walk: the siblings
+// after it do not enter a subtree that is no longer running.
+TEST(NodeLifecycle, AnEntryHookThatRemovesItsParentStopsTheWalk) {
+  struct Leaver : stagetest::RecordingNode {
+    using Base = stagetest::RecordingNode;
+    using Base::Base;
+    void onEnter() override {
+      Base::onEnter();
+      parent()->removeFromParent();
+    }
+  };
+  Log log;  // outlives the stage: destroying it exits the scene
+  stagetest::HeadlessStage h;
+  auto scene = stage::Scene::create();
+  h->runWithScene(scene);
+  auto group = recording("group", log);
+  group->addChild(recording("before", log));
+  group->addChild(std::make_shared<Leaver>("leaver", log));
+  group->addChild(recording("after", log));
+  scene->addChild(group);
+  EXPECT_EQ(log, (Log{"group:enter", "before:enter", "leaver:enter", "before:exit", "leaver:exit",
+                      "group:exit"}));
+  EXPECT_FALSE(group->childByName("leaver")->isRunning());
+  EXPECT_FALSE(group->childByName("after")->isRunning());
+  EXPECT_EQ(group->validate(), "");
+  EXPECT_EQ(h->validate(), "");
 }
 
 // Actions of a node off the stage wait; they count from the moment it enters and pause while

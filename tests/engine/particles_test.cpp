@@ -54,6 +54,12 @@ TEST(Particles, EmissionCountsOverStageTime) {
       {"a half carried to the next frame", [](ParticleDefinition& d) { d.emissionRate = 45; }, 1,
        45, true, true},
       {"capped", [](ParticleDefinition& d) { d.maxParticles = 20; }, 1, 20, true, true},
+      {"capped at the largest rate a file may give",
+       [](ParticleDefinition& d) {
+         d.maxParticles = 20;
+         d.emissionRate = 1e30f;
+       },
+       1, 20, true, true},
       {"duration ends emission", [](ParticleDefinition& d) { d.duration = 0.5f; }, 1, 15, false,
        true},
       {"lives end", [](ParticleDefinition& d) { d.life = 0.51f; }, 2, 16, true, true},

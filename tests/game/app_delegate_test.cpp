@@ -1,9 +1,11 @@
 // The application object: launch configuration, the flags it clears before the feed requests,
 // and the frame loop frozen in the background.
 
+#include "app/app_delegate.h"
+
 #include <gtest/gtest.h>
 
-#include "app/app_delegate.h"
+#include "app/app_entry.h"
 #include "app/app_names.h"
 #include "build_settings.h"
 #include "promotion/promotion.h"
@@ -45,8 +47,8 @@ TEST_F(Launch, ConfiguresTheStageAndCreatesTheNamedView) {
   EXPECT_EQ(h->view()->designResolutionSize(), (stage::Size{960, 640}));
   EXPECT_FALSE(h->isDisplayStats());
   EXPECT_FLOAT_EQ(static_cast<float>(h->animationInterval()), 0.033333335f);
-  const std::vector<std::string> dirs{"Armatures", "misc", "scenes", "sounds", "starsPop",
-                                      "promotion"};
+  const std::vector<std::string> dirs{"Armatures", "misc",     "scenes",
+                                      "sounds",    "starsPop", "promotion"};
   ASSERT_GE(h->assets().searchPaths().size(), dirs.size());
   const auto& paths = h->assets().searchPaths();
   for (std::size_t i = 0; i < dirs.size(); ++i) {
@@ -63,21 +65,48 @@ TEST_F(Launch, KeepsAViewTheStageAlreadyHas) {
   EXPECT_EQ(h->view()->name(), "hostView");
 }
 
-TEST_F(Launch, ClearsTheFourFlagsBeforeTheFeedRequests) {
+// The first scene is made (its set-up stores a key) before the four flags are cleared, and
+// they read false before the feed requests go out, even when a previous run left them true.
+TEST_F(Launch, ClearsTheFourFlagsAfterMakingTheFirstSceneBeforeTheFeedRequests) {
   for (const char* key : app_names::kLaunchResetKeys) h->settings().setBool(key, true);
   h.trace.clear();
-  AppDelegate app(bareScene);
+  AppDelegate app([this] {
+    h->settings().setBool("firstSceneMade", false);
+    return bareScene();
+  });
   app.didFinishLaunching();
 
   std::vector<std::string> order;
   for (const auto& e : h.trace.events()) {
     if (e.ev == "store" && e.fields["value"] == false) order.push_back(e.fields["key"]);
     if (e.ev == "http") order.push_back(e.fields["url"]);
+    if (e.ev == "scene") order.push_back("scene " + e.fields["name"].get<std::string>());
   }
-  const std::vector<std::string> expected{"downloadBigBanner", "downloadmoreapps", "dDone",
-                                          "exitVisible", "http://127.0.0.1:9/mobileGameAd2.xml",
-                                          "http://127.0.0.1:9/mobileGameAd.xml"};
+  const std::vector<std::string> expected{"firstSceneMade",
+                                          "downloadBigBanner",
+                                          "downloadmoreapps",
+                                          "dDone",
+                                          "exitVisible",
+                                          "http://127.0.0.1:9/mobileGameAd2.xml",
+                                          "http://127.0.0.1:9/mobileGameAd.xml",
+                                          "scene Bare"};
   EXPECT_EQ(order, expected);
+}
+
+// Each call logs the entry point's name under "main" at debug priority and replaces the
+// application in the slot.
+TEST(NativeEntry, LogsItsNameAndKeepsANewApplication) {
+  std::vector<std::string> lines;
+  auto log = [&](int priority, const char* tag, const char* text) {
+    lines.push_back(std::to_string(priority) + " " + tag + " " + text);
+  };
+  appInit(nullptr, log);
+  stage::Application* first = nativeApplication();
+  EXPECT_NE(dynamic_cast<AppDelegate*>(first), nullptr);
+  appInit(nullptr, log);
+  EXPECT_NE(nativeApplication(), nullptr);
+  EXPECT_NE(nativeApplication(), first) << "the new one is made while the old one still lives";
+  EXPECT_EQ(lines, (std::vector<std::string>{"3 main appInit", "3 main appInit"}));
 }
 
 TEST_F(Launch, BackgroundFreezesDelaysUntilForeground) {

@@ -66,30 +66,39 @@ TEST_F(CleaningDrag, TheBandBeginsAtY544) {
   }
 }
 
-// The target test runs after the drag rule in the same event: it sees an object that the move
-// carried into the band, but not one that the band has just sent home.
-TEST_F(CleaningDrag, TheTargetTestOfTheSameEventSeesWhatTheDragRuleDid) {
-  struct Case {
-    const char* what;
-    stage::Vec2 first, second;  // two moves while the pot is held
-    bool placed;
-  };
-  for (const Case& c : {Case{"carried onto its place in the band", {258, 600}, {258, 600}, true},
-                        Case{"sent home on its place", {100, 600}, {258, 600}, false}}) {
-    SCOPED_TRACE(c.what);
+// The target test of a move event is made after the drag rule, also for an object that the
+// band sends home in that event: here the target is slid under the object waiting in the band,
+// and the move that sends the object home still finds it there.
+TEST_F(CleaningDrag, TheEventThatSendsAnObjectHomeStillMakesItsTargetTest) {
+  {
+    SCOPED_TRACE("the pot carried into the band, its place slid under it");
+    startPlaying();
+    down(kPotHome);
+    move({600, 600});
+    EXPECT_EQ(effectCount("sounds/put-things.mp3"), 0u);
+    node("shadow0")->setPosition(600, 600);
+    move({620, 300});
+    EXPECT_EQ(effectCount("sounds/put-things.mp3"), 1u) << "placed in the same event";
+    up();
+    wait(1.0);
+    EXPECT_EQ(effectCount("sounds/completion-sound-1.mp3"), 1u);
+  }
+  {
+    SCOPED_TRACE("the duster rubbing dust that lies in the band");
     h.trace.clear();
     startPlaying();
-    node("shadow0")->setPosition(258, 600);  // the pot's place moved into the band
-    down(kPotHome);
-    move(c.first);
-    move(c.second);
+    playUpTo(CleaningStep::dust);
+    const stage::Vec2 home = positionOf("btn4");
+    node("dust")->setPosition(600, 600);
+    down(centreOf("btn4"));
+    move({600, 600});
+    EXPECT_EQ(opacityOf("dust"), 254);
+    move({620, 300});
+    EXPECT_EQ(opacityOf("dust"), 253) << "the event that sends it home rubs too";
+    EXPECT_TRUE(layer->isBusy());
     up();
-    EXPECT_EQ(effectCount("sounds/put-things.mp3"), c.placed ? 1u : 0u);
-    wait(1.0);
-    EXPECT_EQ(effectCount("sounds/completion-sound-1.mp3"), c.placed ? 1u : 0u);
-    if (!c.placed) {
-      EXPECT_EQ(positionOf("item0"), kPotHome);
-    }
+    wait(0.3);
+    EXPECT_TRUE(near(positionOf("btn4"), home));
   }
 }
 

@@ -33,7 +33,138 @@ class CleaningSteps : public CleaningPlay {
     up();
     return held;
   }
+  // A touch-down on `path` that the scene answers with a pick sound. The banner, which sounds
+  // on every touch that reaches it, must be gone.
+  bool answers(const std::string& path) {
+    const std::size_t before = effectCount("sounds/selection.mp3");
+    down(centreOf(path));
+    const bool answered = effectCount("sounds/selection.mp3") > before;
+    up();
+    return answered;
+  }
+  // Seconds after `from` at which the effects that `matches` were played.
+  std::vector<double> timesAfter(double from, bool (*matches)(const std::string&)) const {
+    std::vector<double> out;
+    for (const stage::TraceEvent& e : h.trace.named("effect")) {
+      if (matches(e.fields.at("path").get<std::string>())) out.push_back(e.t - from);
+    }
+    return out;
+  }
+  static void expectTimes(const std::vector<double>& actual, const std::vector<double>& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < actual.size(); ++i) EXPECT_NEAR(actual[i], expected[i], 1e-3);
+  }
 };
+
+// The rows that follow each step's success, timed from the move event that did it: the
+// completion sound, the praise, and the moment the next object first answers a touch-down.
+TEST_F(CleaningSteps, EachStepCelebratesAndArmsTheNextObjectOnTime) {
+  struct Case {
+    CleaningStep step;
+    void (*prepare)(CleaningSteps&);  // after the steps before `step`
+    void (*succeed)(CleaningSteps&);  // all of its move events at one stage time
+    const char* next;
+    std::vector<double> completion, praise;
+    double armed;
+  };
+  const auto none = [](CleaningSteps&) {};
+  const Case cases[] = {
+      {CleaningStep::pot,
+       none,
+       [](CleaningSteps& t) { t.drag("item0", "shadow0"); },
+       "item1",
+       {1},
+       {3},
+       3},
+      {CleaningStep::lantern,
+       none,
+       [](CleaningSteps& t) { t.drag("item1", "shadow1"); },
+       "btn0",
+       {1},
+       {3},
+       4.3},
+      {CleaningStep::firstNail,
+       none,
+       [](CleaningSteps& t) { t.drag("btn0", "Nail0"); },
+       "btn0",
+       {1},
+       {1},
+       3},
+      {CleaningStep::secondNail,
+       none,
+       [](CleaningSteps& t) { t.drag("btn0", "Nail1"); },
+       "btn1",
+       {1},
+       {1},
+       3},
+      {CleaningStep::hammer,
+       none,
+       [](CleaningSteps& t) { t.drag("btn1", "Nail0"); },
+       "btn2",
+       {5.5},
+       {5.5},
+       7.5},
+      {CleaningStep::paint,
+       [](CleaningSteps& t) {
+         t.openColourChooser();
+         t.tapNode("Colourgrid/brush0");
+         t.wait(2.0);
+       },
+       [](CleaningSteps& t) { t.rub("btn2", "TopColour", 241); },
+       "btn3",
+       {},
+       {0},
+       2},
+      {CleaningStep::rubbish,
+       [](CleaningSteps& t) {
+         t.openDustbin();
+         for (int k = 0; k < 5; ++k) {
+           t.drag("DustbinBg/item" + std::to_string(k), "DustbinBg/bin");
+           t.wait(3.0);
+         }
+       },
+       [](CleaningSteps& t) { t.drag("DustbinBg/item5", "DustbinBg/bin"); },
+       "btn4",
+       {1},
+       {1},
+       5},
+      {CleaningStep::dust,
+       none,
+       [](CleaningSteps& t) { t.rub("btn4", "dust", 236); },
+       "btn5",
+       {1},
+       {1},
+       5},
+      {CleaningStep::web,
+       none,
+       [](CleaningSteps& t) { t.rub("btn5", "spidar", 236); },
+       "btn6",
+       {1},
+       {1},
+       5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("step " + std::to_string(static_cast<int>(c.step)));
+    startPlaying();
+    node("BigBannerPromotion")->removeFromParent();
+    playUpTo(c.step);
+    c.prepare(*this);
+    h.trace.clear();
+    const double done = h->time();
+    c.succeed(*this);
+    waitUntil(done + c.armed - kFrame);
+    EXPECT_FALSE(answers(c.next)) << "armed early";
+    h.stepFrames(1);
+    EXPECT_TRUE(answers(c.next)) << "not armed on time";
+    expectTimes(
+        timesAfter(done, [](const std::string& p) { return p == "sounds/completion-sound-1.mp3"; }),
+        c.completion);
+    expectTimes(
+        timesAfter(done,
+                   [](const std::string& p) { return p.rfind("sounds/CleaningExp/", 0) == 0; }),
+        c.praise);
+  }
+}
 
 TEST_F(CleaningSteps, TheHammerWorksOnlyOnTheFirstNail) {
   startPlaying();

@@ -13,6 +13,7 @@
 #include "promotion/promotion.h"
 #include "stage/event_dispatcher.h"
 #include "stage/layer.h"
+#include "stage/menu.h"
 #include "stage/particle_system.h"
 #include "stage/scene.h"
 #include "support/headless_stage.h"
@@ -200,6 +201,16 @@ TEST_F(LevelUpPopUp, TheButtonsLeadByActivityNumber) {
     EXPECT_EQ(h->isInTransition(), c.leadsTo != nullptr);
     h.stepSeconds(0.6);
   }
+}
+
+// A caller's menu, when one is given, is switched off and hidden while the pop-up is built.
+TEST_F(LevelUpPopUp, DisablesAndHidesTheCallersMenu) {
+  show(1);
+  auto menu = stage::Menu::create(std::vector<std::shared_ptr<stage::MenuItemImage>>{});
+  node("Below")->addChild(menu);
+  ASSERT_NE(LevelUp::createLevelUp(menu.get(), node("Below"), 2), nullptr);
+  EXPECT_FALSE(menu->isEnabled());
+  EXPECT_FALSE(menu->isVisible());
 }
 
 // "next" is shown or not as the scene file says; hidden, its place is empty space.

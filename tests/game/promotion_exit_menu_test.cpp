@@ -3,6 +3,7 @@
 
 #include "promotion/exit_menu.h"
 #include "stage/layer.h"
+#include "stage/menu.h"
 #include "support/promotion_screen.h"
 
 namespace {
@@ -100,19 +101,42 @@ TEST_F(PromotionExitMenu, YesEndsTheProgramWithStatusZero) {
   EXPECT_TRUE(h.trace.contains("quit", {{"status", 0}}));
 }
 
-TEST_F(PromotionExitMenu, HiddenButtonsAreOutOfReach) {
+// Where "yes" and "no" sit while the panel is shown (the end of "exitIn").
+constexpr stage::Vec2 kShownYes{360, 220};
+constexpr stage::Vec2 kShownNo{600, 220};
+
+// The touch handler tests the buttons by bounds alone, shown or not.
+TEST_F(PromotionExitMenu, HiddenButtonsAreOutOfReachBeforeAndAfterTheyWereShown) {
   start();
   h.stepSeconds(1.0);
+  tap(kShownYes);
+  tap(kShownNo);
+  EXPECT_TRUE(h.rec.terminator->statuses.empty()) << "frame 0 holds them out of reach";
+  EXPECT_TRUE(exitVisibleFalse().empty());
   pressBack();
   h.stepSeconds(1.0);
   const stage::Vec2 yes = shownButton("yes");
   const stage::Vec2 no = shownButton("no");
+  EXPECT_NEAR(yes.x, kShownYes.x, 1);
+  EXPECT_NEAR(yes.y, kShownYes.y, 1);
+  EXPECT_NEAR(no.x, kShownNo.x, 1);
+  EXPECT_NEAR(no.y, kShownNo.y, 1);
   pressBack();
   h.stepSeconds(2.0);
   tap(yes);
   tap(no);
   EXPECT_TRUE(h.rec.terminator->statuses.empty());
   EXPECT_EQ(exitVisibleFalse().size(), 2u) << "only the two of the back key";
+}
+
+TEST_F(PromotionExitMenu, ActsWhenTheKeyIsReleased) {
+  start();
+  h->key(stage::KeyCode::back, true);
+  h.stepFrames(1);
+  EXPECT_FALSE(menu()->isShown());
+  h->key(stage::KeyCode::back, false);
+  h.stepFrames(1);
+  EXPECT_TRUE(menu()->isShown());
 }
 
 TEST_F(PromotionExitMenu, BackspaceCountsAsBackAndOtherKeysChangeNothing) {
@@ -135,6 +159,31 @@ TEST_F(PromotionExitMenu, HasNoPanelAndHearsNoKeyWhenItsImageIsSaidToBeReady) {
   pressBack();
   EXPECT_FALSE(menu()->isShown());
   EXPECT_TRUE(storeTimes("exitVisible", true).empty());
+}
+
+// No screen passes a menu yet; one that does has it disabled exactly while the panel is shown.
+TEST_F(PromotionExitMenu, DisablesTheOwnersMenuWhileShown) {
+  auto scene = stage::Scene::create();
+  auto owner = stage::Layer::create();
+  auto ownerMenu = stage::Menu::create(std::vector<std::shared_ptr<stage::MenuItemImage>>{});
+  owner->addChild(ownerMenu, 1);
+  scene->addChild(owner);
+  h->runWithScene(scene);
+  auto panel = stablestyle::exitMenu::createExitMenu(ownerMenu.get(), owner.get());
+  ASSERT_NE(panel, nullptr);
+  owner->addChild(panel, 30);
+  h.stepFrames(1);
+  EXPECT_TRUE(ownerMenu->isEnabled());
+  pressBack();
+  EXPECT_FALSE(ownerMenu->isEnabled());
+  pressBack();
+  EXPECT_TRUE(ownerMenu->isEnabled()) << "hidden by the back key";
+  pressBack();
+  h.stepSeconds(1.0);
+  EXPECT_FALSE(ownerMenu->isEnabled());
+  tap(centreOf("no"));
+  EXPECT_FALSE(panel->isShown());
+  EXPECT_TRUE(ownerMenu->isEnabled()) << "hidden by no";
 }
 
 // The menu's key listener has a fixed priority, so only the menu itself can take it away.

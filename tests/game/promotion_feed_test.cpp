@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -35,7 +36,8 @@ std::string moreAppsFeed(const stagetest::HttpTestServer& s, int names, int link
   std::string doc = "<ads>";
   for (int i = 0; i < names; ++i) doc += "<name>app" + std::to_string(i) + "</name>";
   for (int i = 0; i < links; ++i) doc += "<link>https://m.example/" + std::to_string(i) + "</link>";
-  for (int i = 0; i < images; ++i) doc += "<image>" + s.url("/t" + std::to_string(i) + ".png") + "</image>";
+  for (int i = 0; i < images; ++i)
+    doc += "<image>" + s.url("/t" + std::to_string(i) + ".png") + "</image>";
   return doc + "</ads>";
 }
 
@@ -81,6 +83,7 @@ TEST_F(PromotionFeed, BannerFeedStoresFirstNamesAndLinkAndDownloadsBothPictures)
   EXPECT_TRUE(settings().getBool(kInternetOffKey));
   EXPECT_EQ(Promotion::instance()->finishedTasks(), 2);
   EXPECT_TRUE(net.trace.contains("http", {{"tag", "Get Response"}}));
+  EXPECT_EQ(net->http().connectTimeout(), 4);
 }
 
 TEST_F(PromotionFeed, DoneFlagSkipsTheRequest) {
@@ -180,6 +183,59 @@ TEST_F(PromotionFeed, FailedBannerPictureResetsTheBannerFeedOnly) {
   EXPECT_EQ(Promotion::instance()->finishedTasks(), 2);
 }
 
+// A failed tile resets the more-apps feed whatever the count of finished tasks says: as the
+// first finished task of the process and again as the fourth, the banner's keys untouched.
+TEST_F(PromotionFeed, FailedTileResetsTheMoreAppsFeedWhateverTheCount) {
+  server.route("/t0.png", stagetest::statusRoute(404));
+  server.route(kMoreAppsFeedPath, stagetest::textRoute(moreAppsFeed(server, 1, 1, 1)));
+  const std::string banner = bannerFeed(server, {"A", "B"});
+  server.route(kBannerFeedPath, stagetest::textRoute(banner));
+
+  Promotion::instance()->callforMoreApps();
+  ASSERT_TRUE(net.stepUntil([&] { return downloadsDone(1); }));
+  EXPECT_EQ(settings().getString(kMoreAppsResponseKey), kEmptyValue);
+  EXPECT_FALSE(settings().has(kBannerResponseKey));
+  EXPECT_FALSE(settings().has(kBannerDoneKey));
+
+  Promotion::instance()->callForLinks();
+  ASSERT_TRUE(net.stepUntil([&] { return downloadsDone(3); }));
+  ASSERT_TRUE(settings().getBool(kBannerDoneKey));
+
+  Promotion::instance()->callforMoreApps();
+  ASSERT_TRUE(net.stepUntil([&] { return downloadsDone(4); }));
+  EXPECT_EQ(Promotion::instance()->finishedTasks(), 4);
+  EXPECT_EQ(settings().getString(kMoreAppsResponseKey), kEmptyValue);
+  EXPECT_FALSE(settings().getBool(kMoreAppsDoneKey, true));
+  EXPECT_EQ(settings().getString(kBannerResponseKey), banner);
+  EXPECT_TRUE(settings().getBool(kBannerDoneKey));
+  EXPECT_TRUE(net.trace.contains("log", {{"text", "Set True False 3"}}));
+}
+
+// A picture cut off halfway never lands under its name: the one downloaded before stays.
+TEST_F(PromotionFeed, CutPictureLeavesTheEarlierOneInPlace) {
+  server.route(kBannerFeedPath, stagetest::textRoute(bannerFeed(server, {"A", "B"})));
+  Promotion::instance()->callForLinks();
+  ASSERT_TRUE(net.stepUntil([&] { return downloadsDone(2); }));
+  ASSERT_EQ(stagetest::readFile(file("gameName1.jpg")), kPng);
+
+  stagetest::HttpRoute cut = pictureRoute();
+  cut.body = kPng + std::string(64 * 1024, 'x');
+  cut.cutAfter = cut.body.size() / 2;
+  server.route("/l0.png", cut);
+  settings().setBool(kBannerDoneKey, false);  // as at the next launch
+  Promotion::instance()->callForLinks();
+  ASSERT_TRUE(net.stepUntil([&] { return downloadsDone(4); }));
+
+  EXPECT_EQ(stagetest::readFile(file("gameName1.jpg")), kPng);
+  EXPECT_EQ(settings().getString(kBannerResponseKey), kEmptyValue);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(net.writableDir())) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"gameName0.jpg", "gameName1.jpg"}));
+}
+
 TEST_F(PromotionFeed, EachBatchReportsToItsOwnFeedWhicheverStartedLast) {
   stagetest::HttpRoute slowTile = pictureRoute();
   slowTile.held = true;
@@ -223,10 +279,14 @@ TEST(PromotionGetData, CutsValuesOutByTagWord) {
   const std::vector<ExtractionCase> cases = {
       {"plain elements in order", "<a><name>x</name><name>y</name></a>", "name", {"x", "y"}},
       {"no such tag", "<a><b>x</b></a>", "name", {}},
-      {"names wraps a name", "<name>x</name><names><name>y</name></names>", "name",
+      {"names wraps a name",
+       "<name>x</name><names><name>y</name></names>",
+       "name",
        {"x", "<name>y"}},
-      {"attribute, empty, unclosed", "<link rel=\"a\">one</link><link></link><link>three",
-       "link", {"one", ""}},
+      {"attribute, empty, unclosed",
+       "<link rel=\"a\">one</link><link></link><link>three",
+       "link",
+       {"one", ""}},
       {"opening tag without >", "<name>x</name><name", "name", {"x"}},
       {"entities kept verbatim", "<name> a &amp; b </name>", "name", {" a &amp; b "}},
   };

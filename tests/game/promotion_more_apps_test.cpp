@@ -96,6 +96,20 @@ TEST_F(PromotionMoreApps, DownloadedTilesShowTheirPicturesAndOpenTheirLinks) {
   EXPECT_EQ(openedUrls(), (std::vector<std::string>{linkOf(4), linkOf(10)}));
 }
 
+// The pack keeps buttons and tiles apart. Brought together, one tap runs every test in turn:
+// "nextScreen" shows the second page at once, so the tile under the button that it brought
+// in is tested after it and opens.
+TEST_F(PromotionMoreApps, ATapOnAButtonAndATileRunsBothInTurn) {
+  picturesDownloaded(11);
+  open();
+  const stage::Vec2 place = node("exitAd_6")->position();
+  node("nextbtn")->setPosition(place);
+  tap(centreOf("nextbtn"));
+  h.stepSeconds(1.0);
+  EXPECT_EQ(openedUrls(), std::vector<std::string>{linkOf(6)});
+  EXPECT_EQ(tilesVisible(), kSecondPage);
+}
+
 TEST_F(PromotionMoreApps, ATileWhosePictureIsNotThereKeepsItsOwnAndStillOpensItsLink) {
   picturesDownloaded(11);
   std::remove(settings().getString("ImagePathmoregameName3.jpg").c_str());

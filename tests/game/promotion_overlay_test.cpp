@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "promotion/load_ad.h"
+#include "stage/layer.h"
+#include "stage/menu.h"
 #include "stage/progress_bar.h"
 #include "support/promotion_screen.h"
 
@@ -54,6 +57,7 @@ TEST_F(PromotionOverlay, RunsItsTableWithTheDefaultSettings) {
                                 " 2.20 store BigBannerload=true",
                             }))
       << h.trace.dump();
+  EXPECT_TRUE(h.trace.contains("log", {{"level", "debug"}, {"text", "i am back form hell"}}));
 }
 
 TEST_F(PromotionOverlay, FillsItsBarFromOneToTwoSecondsAndLeavesAtTwoPointTwo) {
@@ -85,6 +89,25 @@ TEST_F(PromotionOverlay, FillsItsBarFromOneToTwoSecondsAndLeavesAtTwoPointTwo) {
   h.stepSeconds(0.1);
   EXPECT_EQ(node("loadAd"), nullptr) << "gone at 2.2 s";
   EXPECT_EQ(node("overlayBar"), nullptr);
+}
+
+// No screen passes a menu yet; one that does gets it back only when the overlay goes.
+TEST_F(PromotionOverlay, KeepsTheHostMenuDisabledWhileItIsUp) {
+  auto scene = stage::Scene::create();
+  auto layer = stage::Layer::create();
+  auto menu = stage::Menu::create(std::vector<std::shared_ptr<stage::MenuItemImage>>{});
+  layer->addChild(menu, 1);
+  scene->addChild(layer);
+  h->runWithScene(scene);
+  stablestyle::loadAd overlay;
+  overlay.loadInterAd(layer.get(), menu.get());
+  EXPECT_FALSE(menu->isEnabled());
+  h.stepSeconds(2.1);
+  EXPECT_FALSE(menu->isEnabled());
+  ASSERT_NE(node("loadAd"), nullptr);
+  h.stepSeconds(0.1);
+  EXPECT_TRUE(menu->isEnabled());
+  EXPECT_EQ(node("loadAd"), nullptr);
 }
 
 // What the stored "useCase", "show" and "load" do to the timing; nothing in the game stores

@@ -2,6 +2,8 @@
 
 #include "support/headless_stage.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 
 #include "sqlite/sqlite_settings_store.h"
@@ -39,7 +41,17 @@ void HeadlessStage::stepFrames(int n) {
   for (int i = 0; i < n; ++i) {
     stage_->stepFrame();
     if (stage_->needsPixels()) stage_->drawFrame();
+    checkInvariants();
   }
+}
+
+// The first broken invariant of this stage fails the test once, with the frame it showed in.
+void HeadlessStage::checkInvariants() {
+  if (invariantsBroken_) return;
+  const std::string error = stage_->validate();
+  if (error.empty()) return;
+  invariantsBroken_ = true;
+  ADD_FAILURE() << "after frame " << stage_->frame() << ": " << error;
 }
 
 int HeadlessStage::framesFor(double seconds) const {

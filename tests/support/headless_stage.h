@@ -46,6 +46,8 @@ class HeadlessStage {
   stage::Stage& stage() { return *stage_; }
   stage::Stage* operator->() { return stage_.get(); }
   // Runs `n` frames; draws one whenever a capture waits for pixels (as --headless does).
+  // After each frame the stage's invariants are checked (Stage::validate); the first broken
+  // one fails the running test.
   void stepFrames(int n);
   // Runs the frames that cover `seconds` of stage time (2.0 s: 60 frames of 1/30 s).
   void stepSeconds(double seconds);
@@ -58,7 +60,9 @@ class HeadlessStage {
   stage::headless::Recorders rec;  // rec.settings is null with the SQLite store
 
  private:
+  void checkInvariants();
   std::string writableDir_;
+  bool invariantsBroken_ = false;
   std::unique_ptr<stage::Stage> stage_;
 };
 

@@ -50,6 +50,7 @@ class EventDispatcher {
   Ordered ordered(Scene* scene, EventListener::Kind kind) const;
   void add(std::shared_ptr<EventListener> listener);
   void flushPending();
+  void dropStaleClaims();
   void offerBegan(Scene* scene, TouchState& state);
   void sendToMultiTouch(Scene* scene, TouchPhase phase, TouchState& state);
 

@@ -31,7 +31,8 @@ class Node : public std::enable_shared_from_this<Node> {
 
   // --- tree -------------------------------------------------------------------------------
   // Adds `child` (detached from any earlier parent) at local z-order `localZ`. A child added
-  // to a running node enters at once.
+  // to a running node enters at once. Adding the node itself or one of its ancestors does
+  // nothing (the tree would become a loop).
   void addChild(std::shared_ptr<Node> child, int localZ = 0);
   void removeChild(Node* child);
   void removeAllChildren();

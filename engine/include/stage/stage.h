@@ -59,7 +59,8 @@ class Stage {
   // The first scene: entered and finished at once, no fade.
   void runWithScene(std::shared_ptr<Scene> scene);
   // Replaces the running scene through a fade to black of `fadeSeconds` (half out, half in),
-  // taken at the end of the current frame; one asked for during a fade follows it.
+  // taken at the end of the current frame; one asked for during a fade follows it. Of several
+  // requests the last wins; asking for the scene that runs already withdraws them.
   void replaceScene(std::shared_ptr<Scene> scene, double fadeSeconds);
   Scene* runningScene() const { return running_.get(); }
   bool isInTransition() const;
