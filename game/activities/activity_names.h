@@ -32,11 +32,6 @@ inline constexpr const char* kPonyNode = "Pony";
 inline constexpr const char* kBirdAnimation = "BirdAni";
 inline constexpr const char* kBreathingAnimation = "Breathing";
 
-// --- sounds and settings keys ----------------------------------------------------------------
-inline constexpr const char* kSelectionSound = "sounds/selection.mp3";
-inline constexpr const char* kBigBannerCrossKey = "BigBannerCross";
-inline constexpr const char* kMoreAppClickKey = "MoreAppClick";
-
 // --- layout ----------------------------------------------------------------------------------
 inline constexpr int kBlackZ = 30;
 inline constexpr int kButtonZ = 1;

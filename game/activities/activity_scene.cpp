@@ -4,6 +4,8 @@
 #include "promotion/big_banner_promotion.h"
 #include "promotion/exit_menu.h"
 #include "promotion/game_play.h"
+#include "promotion/promotion_names.h"
+#include "services/music_names.h"
 #include "stage/actions.h"
 #include "stage/particle_system.h"
 #include "stage/scene_files.h"
@@ -188,7 +190,7 @@ void ActivityScene::onEnterTransitionDidFinish() { Layer::onEnterTransitionDidFi
 
 void ActivityScene::loadBigBanner() {
   busy = true;
-  if (settings().getBool(kBigBannerCrossKey)) {
+  if (settings().getBool(promotion_names::kBigBannerCrossKey)) {
     busy = false;
     if (values_.startSound != nullptr) playEffect(values_.startSound, false);
     startPlay();
@@ -198,7 +200,7 @@ void ActivityScene::loadBigBanner() {
 }
 
 void ActivityScene::moreappCheck() {
-  if (settings().getBool(kMoreAppClickKey)) {
+  if (settings().getBool(promotion_names::kMoreAppClickKey)) {
     busy = false;
     return;
   }
@@ -241,8 +243,8 @@ void ActivityScene::runFrameTest(FrameTouchTest test, stage::Vec2 scenePoint) {
 void ActivityScene::promotionTap() {
   busy = true;
   stopAllEffect();
-  playEffect(kSelectionSound, false);
-  settings().setBool(kMoreAppClickKey, false);
+  playEffect(music_names::kSelectionSound, false);
+  settings().setBool(promotion_names::kMoreAppClickKey, false);
   moreappCheck();
   if (std::shared_ptr<GamePlay> moreApps = GamePlay::scene(1, 2)) addChild(moreApps, kOverlayZ);
 }
@@ -251,7 +253,7 @@ void ActivityScene::homeTap() {
   disableSceneTouch();
   stopAllActions();
   stopAllEffect();
-  playEffect(kSelectionSound, false);
+  playEffect(music_names::kSelectionSound, false);
   stage::Stage::current().dispatcher().removeAllEventListeners();
   runWithInterScene(values_.homeLeadsTo());
 }
@@ -259,7 +261,7 @@ void ActivityScene::homeTap() {
 void ActivityScene::nextTap() {
   stopAllEffect();
   disableSceneTouch();
-  playEffect(kSelectionSound, false);
+  playEffect(music_names::kSelectionSound, false);
   stage::Stage::current().dispatcher().removeAllEventListeners();
   runWithInterScene(values_.nextLeadsTo());
 }

@@ -72,7 +72,6 @@ inline std::string brushPicture(int swatch) {
 }
 
 // --- sounds ----------------------------------------------------------------------------------
-inline constexpr const char* kSelectionSound = "sounds/selection.mp3";
 inline constexpr const char* kPutThingsSound = "sounds/put-things.mp3";
 inline constexpr const char* kNailDropSound = "sounds/naildrop.mp3";
 inline constexpr const char* kHammerSound = "sounds/HammerSounds.mp3";

@@ -2,6 +2,7 @@
 
 #include "activities/activity_frame_values.h"
 #include "activities/timed_steps.h"
+#include "services/music_names.h"
 #include "stage/actions.h"
 #include "stage/node.h"
 #include "stage/sprite.h"
@@ -83,7 +84,7 @@ bool GamePlaySceneCleaning::touchDownPlay(stage::Vec2 p, stage::Vec2 worldPoint)
 bool GamePlaySceneCleaning::pickLooseItem(stage::Vec2 p) {
   for (int i = 0; i < kItemCount; ++i) {
     if (!itemEnabled[i] || !looseItems[i]->boundingBox().contains(p)) continue;
-    playEffect(kSelectionSound, false);
+    playEffect(music_names::kSelectionSound, false);
     playOnTouch(indexed(kItemEmpty, i));
     itemShadows[i]->setVisible(true);
     currentItem = i;
@@ -96,7 +97,7 @@ bool GamePlaySceneCleaning::pickLooseItem(stage::Vec2 p) {
 bool GamePlaySceneCleaning::pickTool(stage::Vec2 p) {
   for (int i = 0; i < kToolCount; ++i) {
     if (!toolEnabled[i] || !toolButtons[i]->boundingBox().contains(p)) continue;
-    playEffect(kSelectionSound, false);
+    playEffect(music_names::kSelectionSound, false);
     switch (i) {  // the brush and the dustbin button are only tapped: the scan goes on
       case kBrushTool:
         openColourGrid();
@@ -143,7 +144,7 @@ void GamePlaySceneCleaning::armRubbish() {
 
 bool GamePlaySceneCleaning::pickSecondNail(stage::Vec2 p) {
   if (!secondNailArmed || !toolButtons[kNailTool]->boundingBox().contains(p)) return false;
-  playEffect(kSelectionSound, false);
+  playEffect(music_names::kSelectionSound, false);
   playOnTouch(kSecondNailEmpty);
   secondNailDragging = true;
   return true;
@@ -151,7 +152,7 @@ bool GamePlaySceneCleaning::pickSecondNail(stage::Vec2 p) {
 
 bool GamePlaySceneCleaning::pickBrush(stage::Vec2 p) {
   if (!brushArmed || !toolButtons[kBrushTool]->boundingBox().contains(p)) return false;
-  playEffect(kSelectionSound, false);
+  playEffect(music_names::kSelectionSound, false);
   playOnTouch(kBrushEmpty);
   toolButtons[kBrushTool]->setScale(kHeldScale);
   brushDragging = true;
@@ -192,7 +193,7 @@ void GamePlaySceneCleaning::armBrush() {
 void GamePlaySceneCleaning::pickRubbish(stage::Vec2 p) {
   for (int k = 0; k < kRubbishCount; ++k) {
     if (!rubbishEnabled[k] || !rubbishItems[k]->boundingBox().contains(p)) continue;
-    playEffect(kSelectionSound, false);
+    playEffect(music_names::kSelectionSound, false);
     dustbinTimeline->stopPlaying();
     dustbinTimeline->play(kHandIndicator, true);
     currentRubbish = k;

@@ -7,6 +7,7 @@
 #include "promotion/promotion_feed_names.h"
 #include "promotion/promotion_names.h"
 #include "promotion/root.h"
+#include "services/music_names.h"
 #include "stage/actions.h"
 #include "stage/event_listener.h"
 #include "stage/scene_files.h"
@@ -78,7 +79,7 @@ void BigBannerPromotion::onTouchesBegan(const std::vector<stage::Touch*>& touche
   if (touches.empty() || bannerRoot == nullptr) return;
   touchPoint = bannerRoot->convertToNodeSpace(touches.front()->getLocation());
   // Every touch-down that reaches the banner sounds, also once it is closed.
-  playEffect(kSelectionSound, false);
+  playEffect(music_names::kSelectionSound, false);
   if (crossButton != nullptr && crossButton->isVisible() &&
       crossButton->boundingBox().contains(touchPoint)) {
     closeBanner();

@@ -4,6 +4,7 @@
 #include "promotion/exit_menu.h"
 #include "promotion/game_play.h"
 #include "promotion/promotion_names.h"
+#include "services/music_names.h"
 #include "stage/actions.h"
 #include "stage/event_listener.h"
 #include "stage/scene.h"
@@ -112,7 +113,7 @@ bool PromotionDemo::onTouchBegan(stage::Touch* touch) {
 void PromotionDemo::openMoreApps() {
   busy = true;
   stopAllEffect();
-  playEffect(kSelectionSound, false);
+  playEffect(music_names::kSelectionSound, false);
   settings().setBool(kMoreAppClickKey, false);
   moreappCheck();
   addChild(GamePlay::scene(1, 2), kPromotionLocalZ);
@@ -121,7 +122,7 @@ void PromotionDemo::openMoreApps() {
 void PromotionDemo::moveOn() {
   stopAllEffect();
   disableSceneTouch();
-  playEffect(kSelectionSound, false);
+  playEffect(music_names::kSelectionSound, false);
   stage::Stage::current().dispatcher().removeAllEventListeners();
   runWithInterScene(scene());
 }

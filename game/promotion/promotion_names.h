@@ -40,7 +40,6 @@ inline constexpr const char* kBannerCrossNode = "cross";
 inline constexpr const char* kBannerPictureNode = "white";
 inline constexpr const char* kBannerShowAnimation = "ShowAdd";
 inline constexpr const char* kEmptyAnimation = "Empty";
-inline constexpr const char* kSelectionSound = "sounds/selection.mp3";
 inline constexpr const char* kBannerLayerName = "BigBannerPromotion";
 // Both the banner and the more-apps screen sit at this local z-order over their screen.
 inline constexpr int kPromotionLocalZ = 31;
