@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 
 #include "sdl/sdl_offscreen_renderer.h"
 #include "stage/draw_list.h"
@@ -284,6 +285,80 @@ TEST_F(SdlRendererTest, SkewedQuadsOfOnePictureShareOneGeometryCall) {
   list.addTextured(white, {{0, 0}, {10, 10}}, {1, 0, 0.5f, 1, 0, 400}, {255, 255, 255, 255});
   draw(list);
   EXPECT_EQ(renderer->renderer().stats().geometry, 3u) << "a change of picture ends a batch";
+}
+
+// Quads far larger than the output or far off it (a node scaled or moved absurdly far) draw
+// what falls on the output, and nothing else, without overflowing a pixel rectangle or turning
+// a picture of their whole size.
+TEST_F(SdlRendererTest, HugeAndFarOffQuadsDrawWhatFallsOnTheOutput) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const Color4 opaque{255, 255, 255, 255};
+  auto solid = [](Vec2 lo, Vec2 hi) {
+    DrawQuad q;
+    q.corners[0] = lo;
+    q.corners[1] = {hi.x, lo.y};
+    q.corners[2] = hi;
+    q.corners[3] = {lo.x, hi.y};
+    q.color = {255, 0, 0, 255};
+    q.axisAligned = true;
+    return q;
+  };
+  // A picture of side 2s centred on the design centre, turned by 30 degrees (or mirrored).
+  auto centred = [](float s, bool mirrored) {
+    const float c = 0.866f * s, n = 0.5f * s;
+    const Affine turn = mirrored ? Affine{-s, 0, 0, s, 480, 320} : Affine{c, -n, n, c, 480, 320};
+    return turn * Affine::translation(-1, -1);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(DrawList&)> build;
+    Rgb centre;
+  } cases[] = {
+      {"a solid rectangle 6e9 points wide",
+       [&](DrawList& l) {
+         l.add(solid({-3e9f, -3e9f}, {3e9f, 3e9f}));
+       },
+       kRed},
+      {"a solid rectangle ending 1e29 points away",
+       [&](DrawList& l) {
+         l.add(solid({400, 300}, {1e29f, 1e29f}));
+       },
+       kRed},
+      {"a picture 20000 points wide, turned",
+       [&](DrawList& l) {
+         l.addTextured(white, {{0, 0}, {2, 2}}, centred(1e4f, false), opaque);
+       },
+       kWhite},
+      {"a picture 20000 points wide, mirrored",
+       [&](DrawList& l) {
+         l.addTextured(white, {{0, 0}, {2, 2}}, centred(1e4f, true), opaque);
+       },
+       kWhite},
+      {"a picture 200000 points wide, turned",
+       [&](DrawList& l) {
+         l.addTextured(white, {{0, 0}, {2, 2}}, centred(1e5f, false), opaque);
+       },
+       kWhite},
+      {"a picture 1e29 points away",
+       [&](DrawList& l) {
+         l.addTextured(white, {{0, 0}, {2, 2}}, Affine::translation(1e29f, 1e29f), opaque);
+       },
+       kBlack},
+      {"corners that are not numbers",
+       [&](DrawList& l) {
+         l.add(solid({nan, 0}, {960, inf}));
+         l.addTextured(white, {{0, 0}, {2, 2}}, {inf, 0, 0, nan, 0, 0}, opaque);
+       },
+       kBlack},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DrawList list;
+    c.build(list);
+    draw(list);
+    EXPECT_EQ(at(480, 320), c.centre);
+  }
 }
 
 }  // namespace

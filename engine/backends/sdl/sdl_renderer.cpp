@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "sdl/sdl_tiny_font.h"
@@ -55,11 +56,17 @@ bool isRectangle(const SDL_FPoint (&p)[4]) {
   return std::abs(dot(e1, e2)) <= 1e-3f * length(e1) * length(e2);
 }
 
+// A pixel coordinate kept far outside any target but well inside int (a node moved or scaled
+// absurdly far would otherwise overflow the rectangle SDL gets). NaN becomes 0.
+int pixel(float v) {
+  constexpr float kLimit = 1 << 24;
+  return static_cast<int>(std::lround(std::clamp(v == v ? v : 0.0f, -kLimit, kLimit)));
+}
+
 // The pixels whose centres lie inside the edges: rectangles that share an edge neither overlap
 // nor leave a gap (SDL truncates a float rectangle's origin and size separately).
 SDL_Rect pixelRect(float x0, float y0, float x1, float y1) {
-  const int l = static_cast<int>(std::lround(x0)), t = static_cast<int>(std::lround(y0));
-  const int r = static_cast<int>(std::lround(x1)), b = static_cast<int>(std::lround(y1));
+  const int l = pixel(x0), t = pixel(y0), r = pixel(x1), b = pixel(y1);
   return {l, t, r - l, b - t};
 }
 
@@ -89,6 +96,10 @@ void SdlRenderer::draw(const DrawList& list, int width, int height) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
+  turnedCopyLimit_ = 2.0f * static_cast<float>(std::max(width, height));
+  clipBeyond_ = turnedCopyLimit_;
+  outputWidth_ = static_cast<float>(width);
+  outputHeight_ = static_cast<float>(height);
   const float sx = static_cast<float>(width) / options_.design.width;
   const float sy = static_cast<float>(height) / options_.design.height;
   for (const DrawQuad& q : list.quads()) drawQuad(q, sx, sy);
@@ -101,7 +112,11 @@ void SdlRenderer::drawQuad(const DrawQuad& q, float sx, float sy) {
   for (int i = 0; i < 4; ++i) {
     p[i] = {q.corners[i].x * sx, (options_.design.height - q.corners[i].y) * sy};
   }
-  if (q.color.a == 0 || std::abs(cross(sub(p[2], p[0]), sub(p[3], p[1]))) < 1e-6f) {
+  // Nothing to show: invisible, without area, or with corners that are not numbers.
+  const bool finite = std::all_of(std::begin(p), std::end(p), [](SDL_FPoint c) {
+    return std::isfinite(c.x) && std::isfinite(c.y);
+  });
+  if (q.color.a == 0 || !finite || std::abs(cross(sub(p[2], p[0]), sub(p[3], p[1]))) < 1e-6f) {
     ++stats_.skipped;
     return;
   }
@@ -118,14 +133,14 @@ void SdlRenderer::drawQuad(const DrawQuad& q, float sx, float sy) {
     ++stats_.skipped;
     return;
   }
-  if (isRectangle(p)) {
-    copyRect(q, p, entry->texture, entry->width, entry->height);
-  } else {
+  if (!isRectangle(p) || !copyRect(q, p, entry->texture, entry->width, entry->height)) {
     appendGeometry(q, p, entry->texture);
   }
 }
 
-void SdlRenderer::copyRect(const DrawQuad& q, const SDL_FPoint (&p)[4], SDL_Texture* tex, int tw,
+// False, having drawn nothing, for a turned or mirrored rectangle much larger than the output:
+// the software renderer turns a copy through a scratch picture of the destination's full size.
+bool SdlRenderer::copyRect(const DrawQuad& q, const SDL_FPoint (&p)[4], SDL_Texture* tex, int tw,
                            int th) {
   const SDL_Rect src{static_cast<int>(std::lround(q.uv.minX() * tw)),
                      static_cast<int>(std::lround(q.uv.minY() * th)),
@@ -133,9 +148,8 @@ void SdlRenderer::copyRect(const DrawQuad& q, const SDL_FPoint (&p)[4], SDL_Text
                      static_cast<int>(std::lround(q.uv.size.height * th))};
   if (src.w <= 0 || src.h <= 0) {
     ++stats_.skipped;
-    return;
+    return true;
   }
-  flushGeometry();
   // e1 runs along the picture's rows, e2 down its columns (screen y grows downwards).
   const SDL_FPoint e1 = sub(p[1], p[0]), e2 = sub(p[0], p[3]);
   const float w = length(e1), h = length(e2);
@@ -147,6 +161,9 @@ void SdlRenderer::copyRect(const DrawQuad& q, const SDL_FPoint (&p)[4], SDL_Text
   }
   double angle = std::atan2(along.y, along.x) * 180.0 / std::numbers::pi;
   if (std::abs(angle) < 1e-4) angle = 0;
+  const bool turned = angle != 0 || flip != SDL_FLIP_NONE;
+  if (turned && std::max(w, h) > turnedCopyLimit_) return false;
+  flushGeometry();
   const float cx = (p[0].x + p[1].x + p[2].x + p[3].x) / 4;
   const float cy = (p[0].y + p[1].y + p[2].y + p[3].y) / 4;
   const SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
@@ -160,6 +177,7 @@ void SdlRenderer::copyRect(const DrawQuad& q, const SDL_FPoint (&p)[4], SDL_Text
     SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, flip);
   }
   ++stats_.copies;
+  return true;
 }
 
 void SdlRenderer::fillRect(const DrawQuad& q, const SDL_FPoint (&p)[4]) {
@@ -183,8 +201,52 @@ void SdlRenderer::appendGeometry(const DrawQuad& q, const SDL_FPoint (&p)[4], SD
   const float u0 = q.uv.minX(), u1 = q.uv.maxX(), v0 = q.uv.minY(), v1 = q.uv.maxY();
   // Corners bottom left, bottom right, top right, top left; texture rows run from the top.
   const SDL_FPoint uv[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
-  for (int i = 0; i < 4; ++i) b.vertices.push_back(SDL_Vertex{p[i], c, uv[i]});
-  for (int i : {0, 1, 2, 0, 2, 3}) b.indices.push_back(base + i);
+  const bool huge = std::any_of(std::begin(p), std::end(p), [this](SDL_FPoint v) {
+    return std::max(std::abs(v.x), std::abs(v.y)) > clipBeyond_;
+  });
+  if (!huge) {
+    for (int i = 0; i < 4; ++i) b.vertices.push_back(SDL_Vertex{p[i], c, uv[i]});
+    for (int i : {0, 1, 2, 0, 2, 3}) b.indices.push_back(base + i);
+    return;
+  }
+  // A fan over what is left of the quad inside the output.
+  std::vector<SDL_Vertex> polygon;
+  for (int i = 0; i < 4; ++i) polygon.push_back(SDL_Vertex{p[i], c, uv[i]});
+  polygon = clipToOutput(std::move(polygon));
+  for (const SDL_Vertex& v : polygon) b.vertices.push_back(v);
+  for (int i = 1; i + 1 < static_cast<int>(polygon.size()); ++i) {
+    for (int k : {0, i, i + 1}) b.indices.push_back(base + k);
+  }
+}
+
+// The part of a convex polygon inside the output (with a margin), texture coordinates carried
+// along: the software rasteriser walks a triangle's whole box and loses precision far out.
+std::vector<SDL_Vertex> SdlRenderer::clipToOutput(std::vector<SDL_Vertex> polygon) const {
+  constexpr float kMargin = 2;
+  const float lo = -kMargin, right = outputWidth_ + kMargin, bottom = outputHeight_ + kMargin;
+  // Signed distances inside each edge of the output box: left, right, top, bottom.
+  const std::function<float(SDL_FPoint)> inside[] = {
+      [&](SDL_FPoint v) { return v.x - lo; }, [&](SDL_FPoint v) { return right - v.x; },
+      [&](SDL_FPoint v) { return v.y - lo; }, [&](SDL_FPoint v) { return bottom - v.y; }};
+  for (const auto& distance : inside) {
+    std::vector<SDL_Vertex> kept;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+      const SDL_Vertex& a = polygon[i];
+      const SDL_Vertex& b = polygon[(i + 1) % polygon.size()];
+      const float da = distance(a.position), db = distance(b.position);
+      if (da >= 0) kept.push_back(a);
+      if ((da >= 0) != (db >= 0)) {
+        const float t = da / (da - db);
+        auto at = [t](SDL_FPoint x, SDL_FPoint y) {
+          return SDL_FPoint{x.x + (y.x - x.x) * t, x.y + (y.y - x.y) * t};
+        };
+        kept.push_back(
+            SDL_Vertex{at(a.position, b.position), a.color, at(a.tex_coord, b.tex_coord)});
+      }
+    }
+    polygon = std::move(kept);
+  }
+  return polygon;
 }
 
 void SdlRenderer::flushGeometry() {

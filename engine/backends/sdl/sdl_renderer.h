@@ -2,8 +2,11 @@
 // The Renderer port on an SDL_Renderer (a window's, or a software one on a surface):
 //   - textured quads with tint and alpha, alpha blending, additive blending for particles;
 //   - rectangles (axis-aligned, rotated, mirrored) through SDL_RenderCopyExF, which the
-//     software renderer draws faster; skewed quads through SDL_RenderGeometry, batched while
-//     consecutive quads share a texture and blend mode;
+//     software renderer draws faster; skewed quads, and turned ones far larger than the output
+//     (the software renderer would turn them through a scratch picture of their whole size),
+//     through SDL_RenderGeometry, batched while consecutive quads share a texture and blend
+//     mode; geometry reaching far beyond the output is clipped to it first, and rectangles
+//     far off it are clamped before they become pixels;
 //   - solid quads (the fade's black, panels) as filled rectangles or geometry;
 //   - web views as a white panel with a border and the address in the built-in bitmap font;
 //   - pictures decoded lazily through SDL2_image into Texture::rendererData, once per renderer;
@@ -65,10 +68,11 @@ class SdlRenderer : public Renderer {
   struct Batch;
   void draw(const DrawList& list, int width, int height);
   void drawQuad(const DrawQuad& q, float sx, float sy);
-  void copyRect(const DrawQuad& q, const SDL_FPoint (&p)[4], SDL_Texture* tex, int tw, int th);
+  bool copyRect(const DrawQuad& q, const SDL_FPoint (&p)[4], SDL_Texture* tex, int tw, int th);
   void fillRect(const DrawQuad& q, const SDL_FPoint (&p)[4]);
   void appendGeometry(const DrawQuad& q, const SDL_FPoint (&p)[4], SDL_Texture* tex);
   void flushGeometry();
+  std::vector<SDL_Vertex> clipToOutput(std::vector<SDL_Vertex> polygon) const;
   void drawWebView(const WebViewPanel& panel, float sx, float sy);
   const TextureEntry* entryFor(const Texture& texture);
   bool readPixelsToPng(const std::string& path, int width, int height);
@@ -82,6 +86,10 @@ class SdlRenderer : public Renderer {
   std::unique_ptr<Batch> batch_;
   DrawList last_;
   bool drewFrame_ = false;
+  // Turned or mirrored rectangles longer than this (pixels) go through geometry instead, and
+  // geometry with a corner farther out than clipBeyond_ is clipped to the output first.
+  float turnedCopyLimit_ = 0, clipBeyond_ = 0;
+  float outputWidth_ = 0, outputHeight_ = 0;
 };
 
 }  // namespace stage::sdl
