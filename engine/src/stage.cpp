@@ -203,6 +203,11 @@ void Stage::collectDrawList(DrawList& out) const {
     const Size area = view_ ? view_->designResolutionSize() : Size{960, 640};
     out.addSolid({{0, 0}, area}, {0, 0, 0, fade_->coverAlpha()});
   }
+  if (stats_) {
+    out.setStatsText(formatString("FRAME %llu  %.0f FPS  QUADS %zu  LISTENERS %zu",
+                                  static_cast<unsigned long long>(frame_), 1.0 / interval_,
+                                  out.quads().size(), dispatcher_.listenerCount()));
+  }
 }
 
 void Stage::drawFrame() {

@@ -222,6 +222,19 @@ TEST_F(SdlRendererTest, WebViewsShowAPanelWithTheAddress) {
   EXPECT_GT(dark, 200);
 }
 
+TEST_F(SdlRendererTest, TheStatisticsLineShowsInTheBottomLeftCorner) {
+  DrawList list;
+  list.setStatsText("FRAME 12  30 FPS");
+  draw(list);
+  int light = 0;
+  for (int x = 0; x < 120; ++x) {
+    for (int y = 0; y < 14; ++y) light += at(float(x), float(y)).r > 200;
+  }
+  EXPECT_GT(light, 40) << "the text";
+  EXPECT_EQ(at(480, 320), kBlack) << "nothing elsewhere";
+  EXPECT_EQ(at(10, 100), kBlack);
+}
+
 TEST_F(SdlRendererTest, CapturesWriteTheLastFrameOrFail) {
   EXPECT_FALSE(renderer->writeLastFrame(dir.file("before.png"))) << "no frame drawn yet";
   DrawList list;

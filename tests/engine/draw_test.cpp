@@ -100,4 +100,16 @@ TEST_F(DrawOrder, DrawFrameHandsTheListToTheRenderer) {
   EXPECT_EQ(h.rec.renderer->lastQuadCount, 7u);
 }
 
+TEST_F(DrawOrder, TheStatisticsSwitchAddsItsLineOnlyWhenOn) {
+  DrawList list;
+  h->collectDrawList(list);
+  EXPECT_EQ(list.statsText(), "");
+  h->setDisplayStats(true);
+  h.stepFrames(3);
+  list.clear();
+  h->collectDrawList(list);
+  EXPECT_NE(list.statsText().find("FRAME 3"), std::string::npos) << list.statsText();
+  EXPECT_NE(list.statsText().find("QUADS 7"), std::string::npos) << list.statsText();
+}
+
 }  // namespace

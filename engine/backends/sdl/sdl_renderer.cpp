@@ -105,6 +105,7 @@ void SdlRenderer::draw(const DrawList& list, int width, int height) {
   for (const DrawQuad& q : list.quads()) drawQuad(q, sx, sy);
   flushGeometry();
   for (const WebViewPanel& panel : list.webViews()) drawWebView(panel, sx, sy);
+  if (!list.statsText().empty()) drawStats(list.statsText(), sx, sy);
 }
 
 void SdlRenderer::drawQuad(const DrawQuad& q, float sx, float sy) {
@@ -280,16 +281,34 @@ void SdlRenderer::drawWebView(const WebViewPanel& panel, float sx, float sy) {
 
   // The address, wrapped to the panel, in the built-in font.
   const float px = std::max(1.0f, std::round(2 * std::min(sx, sy)));
+  SDL_SetRenderDrawColor(renderer_, 60, 60, 70, 255);
+  drawText(panel.url, inner.x + 4 * px, inner.y + 4 * px, inner.x + inner.w - 4 * px,
+           inner.y + inner.h, px);
+}
+
+void SdlRenderer::drawStats(const std::string& text, float sx, float sy) {
+  const float px = std::max(1.0f, std::round(std::min(sx, sy)));
+  const float width = static_cast<float>(text.size()) * (kGlyphWidth + 1) * px + 6 * px;
+  const float height = (kGlyphHeight + 6) * px;
+  const SDL_FRect box{0, outputHeight_ - height, width, height};
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 160);
+  SDL_RenderFillRectF(renderer_, &box);
+  SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
+  drawText(text, box.x + 3 * px, box.y + 3 * px, box.x + box.w, box.y + box.h, px);
+}
+
+void SdlRenderer::drawText(const std::string& text, float left, float top, float right,
+                           float bottom, float px) {
   const float advance = (kGlyphWidth + 1) * px, lineHeight = (kGlyphHeight + 3) * px;
-  const float left = inner.x + 4 * px, right = inner.x + inner.w - 4 * px;
-  float x = left, y = inner.y + 4 * px;
+  float x = left, y = top;
   std::vector<SDL_FRect> dots;
-  for (char ch : panel.url) {
+  for (char ch : text) {
     if (x + advance > right && x > left) {
       x = left;
       y += lineHeight;
     }
-    if (y + lineHeight > inner.y + inner.h) break;
+    if (y + kGlyphHeight * px > bottom) break;
     const Glyph& g = glyphFor(ch);
     for (int row = 0; row < kGlyphHeight; ++row) {
       for (int col = 0; col < kGlyphWidth; ++col) {
@@ -300,7 +319,6 @@ void SdlRenderer::drawWebView(const WebViewPanel& panel, float sx, float sy) {
     }
     x += advance;
   }
-  SDL_SetRenderDrawColor(renderer_, 60, 60, 70, 255);
   if (!dots.empty()) SDL_RenderFillRectsF(renderer_, dots.data(), static_cast<int>(dots.size()));
 }
 

@@ -74,6 +74,11 @@ class SdlRenderer : public Renderer {
   void flushGeometry();
   std::vector<SDL_Vertex> clipToOutput(std::vector<SDL_Vertex> polygon) const;
   void drawWebView(const WebViewPanel& panel, float sx, float sy);
+  void drawStats(const std::string& text, float sx, float sy);
+  // Text in the built-in font from (left, top) in output pixels, `px` pixels a font dot,
+  // wrapped at `right` and cut at `bottom`.
+  void drawText(const std::string& text, float left, float top, float right, float bottom,
+                float px);
   const TextureEntry* entryFor(const Texture& texture);
   bool readPixelsToPng(const std::string& path, int width, int height);
 

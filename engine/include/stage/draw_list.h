@@ -42,14 +42,20 @@ class DrawList {
   // For the stage's global z-order pass, which reorders what a visit emitted.
   std::vector<DrawQuad>& quads() { return quads_; }
   const std::vector<WebViewPanel>& webViews() const { return webViews_; }
+  // The statistics overlay's line, drawn over everything in the bottom-left corner; empty when
+  // the overlay is off.
+  void setStatsText(std::string text) { statsText_ = std::move(text); }
+  const std::string& statsText() const { return statsText_; }
   void clear() {
     quads_.clear();
     webViews_.clear();
+    statsText_.clear();
   }
 
  private:
   std::vector<DrawQuad> quads_;
   std::vector<WebViewPanel> webViews_;
+  std::string statsText_;
 };
 
 }  // namespace stage
