@@ -228,7 +228,7 @@ TEST_F(SdlRendererTest, TheStatisticsLineShowsInTheBottomLeftCorner) {
   draw(list);
   int light = 0;
   for (int x = 0; x < 120; ++x) {
-    for (int y = 0; y < 14; ++y) light += at(float(x), float(y)).r > 200;
+    for (int y = 1; y <= 14; ++y) light += at(float(x), float(y)).r > 200;
   }
   EXPECT_GT(light, 40) << "the text";
   EXPECT_EQ(at(480, 320), kBlack) << "nothing elsewhere";
