@@ -6,7 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
-  libcairo2-dev libmp3lame-dev
+  libcairo2-dev libmp3lame-dev fonts-dejavu-core
   openjdk-17-jdk-headless python3 xvfb xauth
 )
 missing=()
