@@ -63,10 +63,10 @@ class SettingsStore {
 };
 
 struct HttpResult {
-  bool ok = false;      // transfer done with status 2xx
-  long status = 0;      // HTTP status, 0 when none
-  std::string body;     // binary-safe
-  std::string error;    // transport error text
+  bool ok = false;    // transfer done with status 2xx
+  long status = 0;    // HTTP status, 0 when none
+  std::string body;   // binary-safe
+  std::string error;  // transport error text
 };
 
 // Performs requests off the main thread; `done` may run on any thread.
