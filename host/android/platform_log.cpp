@@ -1,0 +1,38 @@
+#include "platform_log.h"
+
+#include <cstdio>
+
+#if defined(__ANDROID__)
+#include <android/log.h>
+#endif
+
+namespace stage::android {
+
+void writePlatformLog(int priority, const char* tag, const char* text) {
+#if defined(__ANDROID__)
+  __android_log_write(priority, tag, text);
+#else
+  std::fprintf(stderr, "%d/%s: %s\n", priority, tag, text);
+#endif
+}
+
+void PlatformLogSink::write(LogLevel level, const std::string& text) {
+  int priority = kLogDebug;
+  switch (level) {
+    case LogLevel::debug:
+      priority = kLogDebug;
+      break;
+    case LogLevel::info:
+      priority = kLogInfo;
+      break;
+    case LogLevel::warning:
+      priority = kLogWarning;
+      break;
+    case LogLevel::error:
+      priority = kLogError;
+      break;
+  }
+  writePlatformLog(priority, tag_.c_str(), text.c_str());
+}
+
+}  // namespace stage::android
