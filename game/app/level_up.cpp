@@ -30,8 +30,9 @@ void restart(stage::ParticleSystem* system) {
 
 }  // namespace
 
-std::shared_ptr<LevelUp> LevelUp::createLevelUp(stage::Menu* menu, stage::Node* layer, int number) {
-  auto levelUp = std::make_shared<LevelUp>();
+std::shared_ptr<LevelUp> LevelUp::createLevelUp(stage::Stage& stage, stage::Menu* menu,
+                                                stage::Node* layer, int number) {
+  auto levelUp = std::make_shared<LevelUp>(stage);
   if (!levelUp->init(menu, layer, number)) return nullptr;
   return levelUp;
 }
@@ -45,10 +46,10 @@ bool LevelUp::init(stage::Menu* menu, stage::Node* layer, int number) {
   auto listener = stage::EventListenerTouchOneByOne::create();
   listener->setSwallowTouches(true);
   listener->onTouchBegan = [this](stage::Touch* touch) { return onTouchBegan(touch); };
-  stage::Stage::current().dispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+  stage().dispatcher().addEventListenerWithSceneGraphPriority(listener, this);
   ready = false;
 
-  std::shared_ptr<stage::Node> root = stage::loadSceneNode(kMenuFile);
+  std::shared_ptr<stage::Node> root = stage::loadSceneNode(stage(), kMenuFile);
   if (root == nullptr) root = stage::Node::create();
   if (menu != nullptr) {
     menu->setEnabled(false);
@@ -61,7 +62,7 @@ bool LevelUp::init(stage::Menu* menu, stage::Node* layer, int number) {
   addChild(root, kRootZ);
   popupRoot->setGlobalZOrder(kRootGlobalZ);
 
-  std::shared_ptr<stage::Timeline> rootTimeline = stage::loadTimeline(kMenuFile);
+  std::shared_ptr<stage::Timeline> rootTimeline = stage::loadTimeline(stage(), kMenuFile);
   timeline = rootTimeline.get();
   popupRoot->runAction(rootTimeline);
 
@@ -101,7 +102,7 @@ bool LevelUp::onTouchBegan(stage::Touch* touch) {
   playEffect(music_names::kSelectionSound, false);
   if (homeNode != nullptr && homeNode->boundingBox().contains(point)) {
     leave();
-    runScene(makeSelectionScene());
+    runScene(makeSelectionScene(stage()));
   } else if (replayNode != nullptr && replayNode->boundingBox().contains(point)) {
     leave();
     runSceneNumber(activityNumber);
@@ -115,7 +116,7 @@ bool LevelUp::onTouchBegan(stage::Touch* touch) {
 
 // Every touch and key listener goes; the next scene registers its own.
 void LevelUp::leave() {
-  stage::EventDispatcher& dispatcher = stage::Stage::current().dispatcher();
+  stage::EventDispatcher& dispatcher = stage().dispatcher();
   dispatcher.removeEventListenersForKind(stage::EventListener::Kind::touchOneByOne);
   dispatcher.removeEventListenersForKind(stage::EventListener::Kind::touchAllAtOnce);
   dispatcher.removeEventListenersForKind(stage::EventListener::Kind::keyboard);
@@ -124,16 +125,16 @@ void LevelUp::leave() {
 void LevelUp::runSceneNumber(int number) {
   switch (number) {
     case 1:
-      runScene(makeCleaningScene());
+      runScene(makeCleaningScene(stage()));
       break;
     case 2:
-      runScene(makeSpaScene());
+      runScene(makeSpaScene(stage()));
       break;
     case 3:
-      runScene(makeMakeUpScene());
+      runScene(makeMakeUpScene(stage()));
       break;
     case 4:
-      runScene(makeDressUpScene());
+      runScene(makeDressUpScene(stage()));
       break;
     default:
       break;

@@ -1,20 +1,26 @@
-// Stand-ins for the screens that are not built yet. Each is one function: the issue that
-// builds a screen removes its line here and defines the factory beside the screen's class.
+// Stand-ins for the screens that are not built yet, one function each. A screen's own factory,
+// defined beside its class, replaces its line here.
 
 #include "app/scene_factories.h"
 
 namespace stablestyle {
 
-std::shared_ptr<stage::Scene> makeSplashScene() { return makePlaceholderScene("Splash"); }
-std::shared_ptr<stage::Scene> makeMainMenuScene() { return makePlaceholderScene("MainMenu"); }
-std::shared_ptr<stage::Scene> makeSelectionScene() {
+std::shared_ptr<stage::Scene> makeSplashScene(stage::Stage&) {
+  return makePlaceholderScene("Splash");
+}
+std::shared_ptr<stage::Scene> makeMainMenuScene(stage::Stage&) {
+  return makePlaceholderScene("MainMenu");
+}
+std::shared_ptr<stage::Scene> makeSelectionScene(stage::Stage&) {
   return makePlaceholderScene("GamePlaySceneSelection");
 }
-std::shared_ptr<stage::Scene> makeSpaScene() { return makePlaceholderScene("GamePlaySceneSpa"); }
-std::shared_ptr<stage::Scene> makeMakeUpScene() {
+std::shared_ptr<stage::Scene> makeSpaScene(stage::Stage&) {
+  return makePlaceholderScene("GamePlaySceneSpa");
+}
+std::shared_ptr<stage::Scene> makeMakeUpScene(stage::Stage&) {
   return makePlaceholderScene("GamePlaySceneMakeUp");
 }
-std::shared_ptr<stage::Scene> makeDressUpScene() {
+std::shared_ptr<stage::Scene> makeDressUpScene(stage::Stage&) {
   return makePlaceholderScene("GamePlayScenceDressUp");
 }
 

@@ -6,7 +6,9 @@
 
 namespace stablestyle {
 
-std::shared_ptr<stage::Scene> makeCleaningScene() { return GamePlaySceneCleaning::scene(); }
+std::shared_ptr<stage::Scene> makeCleaningScene(stage::Stage& stage) {
+  return GamePlaySceneCleaning::scene(stage);
+}
 
 std::shared_ptr<stage::Scene> makePlaceholderScene(const char* layerName) {
   auto scene = stage::Scene::create();
