@@ -62,6 +62,7 @@ std::shared_ptr<stage::Scene> makeSceneByName(stage::Stage& stage, const std::st
       {"spa", makeSpaScene},
       {"make-up", makeMakeUpScene},
       {"dress-up", makeDressUpScene},
+      {"dressup", makeDressUpScene},
       {"promotion-demo", PromotionDemo::scene},
   };
   const auto found = screens.find(name);

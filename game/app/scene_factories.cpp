@@ -1,13 +1,27 @@
 #include "app/scene_factories.h"
 
+#include "activities/game_play_scence_dress_up.h"
 #include "activities/game_play_scene_cleaning.h"
+#include "app/game_play_scene_selection.h"
+#include "app/main_menu.h"
+#include "app/splash.h"
 #include "stage/layer.h"
 #include "stage/scene.h"
 
 namespace stablestyle {
 
+std::shared_ptr<stage::Scene> makeSplashScene(stage::Stage& stage) { return Splash::scene(stage); }
+std::shared_ptr<stage::Scene> makeMainMenuScene(stage::Stage& stage) {
+  return MainMenu::scene(stage);
+}
+std::shared_ptr<stage::Scene> makeSelectionScene(stage::Stage& stage) {
+  return GamePlaySceneSelection::scene(stage);
+}
 std::shared_ptr<stage::Scene> makeCleaningScene(stage::Stage& stage) {
   return GamePlaySceneCleaning::scene(stage);
+}
+std::shared_ptr<stage::Scene> makeDressUpScene(stage::Stage& stage) {
+  return GamePlayScenceDressUp::scene(stage);
 }
 
 std::shared_ptr<stage::Scene> makePlaceholderScene(const char* layerName) {

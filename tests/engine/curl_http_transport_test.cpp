@@ -45,15 +45,19 @@ bool waitForQueued(const stage::MainQueue& queue) {
 
 class CurlHttpTest : public ::testing::Test {
  protected:
-  // Sends one GET through the stage's client and steps frames until it completes.
-  std::optional<HttpResponse> fetch(const std::string& url, const std::string& tag = "t") {
+  // Sends one GET through the client of `on` and steps frames until it completes.
+  std::optional<HttpResponse> fetchOn(NetStage& on, const std::string& url,
+                                      const std::string& tag = "t") {
     std::optional<HttpResponse> got;
-    net->http().get(url, tag, [&](const HttpResponse& r) {
+    on->http().get(url, tag, [&](const HttpResponse& r) {
       handlerThreads.push_back(std::this_thread::get_id());
       got = r;
     });
-    if (!net.stepUntil([&] { return got.has_value(); })) ADD_FAILURE() << "no completion";
+    if (!on.stepUntil([&] { return got.has_value(); })) ADD_FAILURE() << "no completion";
     return got;
+  }
+  std::optional<HttpResponse> fetch(const std::string& url, const std::string& tag = "t") {
+    return fetchOn(net, url, tag);
   }
 
   HttpTestServer server;
@@ -133,6 +137,70 @@ TEST_F(CurlHttpTest, FailuresAreReportedAsNotSucceeded) {
     EXPECT_FALSE(got->error.empty());
     EXPECT_EQ(got->body.find("do not read"), std::string::npos);
   }
+}
+
+struct Bound {
+  const char* what;
+  HttpRoute route;
+  stage::curl::TransferLimits limits;
+};
+
+HttpRoute endlessRoute() {
+  HttpRoute route = stagetest::textRoute(std::string(4096, 'x'));
+  route.endless = true;
+  return route;
+}
+
+HttpRoute dripRoute() {
+  HttpRoute route = stagetest::textRoute(std::string(1000, 'd'));
+  route.drip = std::chrono::milliseconds(50);
+  return route;
+}
+
+HttpRoute silentRoute() {
+  HttpRoute route = stagetest::textRoute("late");
+  route.held = true;
+  return route;
+}
+
+// A body over the size limit, announced or not, a server that drips or says nothing: each
+// ends as a failed request with nothing of the body kept. The feed limits are the client's
+// own; the time bounds are shortened here to keep the test quick.
+TEST_F(CurlHttpTest, TransfersAreBoundedInSizeAndTime) {
+  using stage::curl::kFeedLimits;
+  const stage::curl::TransferLimits quick{kFeedLimits.maxBytes, 2, 200, 1};
+  const Bound cases[] = {
+      {"announced body one byte over the limit",
+       stagetest::textRoute(std::string(kFeedLimits.maxBytes + 1, 'b')), kFeedLimits},
+      {"body that never ends", endlessRoute(), kFeedLimits},
+      {"a byte every 50 ms", dripRoute(), quick},
+      {"no answer at all", silentRoute(), quick},
+  };
+  for (const Bound& c : cases) {
+    SCOPED_TRACE(c.what);
+    NetStage limited({.platformSetup = [&c](stage::Platform& p) {
+      p.http = std::make_unique<stage::curl::CurlHttpTransport>(c.limits);
+    }});
+    server.route("/feed", c.route);
+    const auto got = fetchOn(limited, server.url("/feed"));
+    ASSERT_TRUE(got);
+    EXPECT_FALSE(got->succeeded);
+    EXPECT_FALSE(got->error.empty());
+    if (!c.route.held && c.route.drip.count() == 0) {
+      EXPECT_TRUE(got->body.empty()) << got->body.size() << " bytes kept";
+      EXPECT_EQ(got->error, "larger than the limit of 262144 bytes");
+    }
+  }
+  server.releaseHeld();
+}
+
+TEST_F(CurlHttpTest, BodyAtTheSizeLimitArrivesWhole) {
+  const std::string feed(stage::curl::kFeedLimits.maxBytes, 'f');
+  server.route("/feed", stagetest::textRoute(feed));
+  const auto got = fetch(server.url("/feed"));
+  ASSERT_TRUE(got);
+  EXPECT_TRUE(got->succeeded) << got->error;
+  EXPECT_EQ(got->body.size(), feed.size());
 }
 
 TEST_F(CurlHttpTest, RefusedConnectionFailsWithoutStatus) {
