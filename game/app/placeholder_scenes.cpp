@@ -10,7 +10,6 @@ std::shared_ptr<stage::Scene> makeMainMenuScene() { return makePlaceholderScene(
 std::shared_ptr<stage::Scene> makeSelectionScene() {
   return makePlaceholderScene("GamePlaySceneSelection");
 }
-std::shared_ptr<stage::Scene> makeSpaScene() { return makePlaceholderScene("GamePlaySceneSpa"); }
 std::shared_ptr<stage::Scene> makeMakeUpScene() {
   return makePlaceholderScene("GamePlaySceneMakeUp");
 }

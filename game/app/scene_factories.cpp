@@ -1,12 +1,14 @@
 #include "app/scene_factories.h"
 
 #include "activities/game_play_scene_cleaning.h"
+#include "activities/game_play_scene_spa.h"
 #include "stage/layer.h"
 #include "stage/scene.h"
 
 namespace stablestyle {
 
 std::shared_ptr<stage::Scene> makeCleaningScene() { return GamePlaySceneCleaning::scene(); }
+std::shared_ptr<stage::Scene> makeSpaScene() { return GamePlaySceneSpa::scene(); }
 
 std::shared_ptr<stage::Scene> makePlaceholderScene(const char* layerName) {
   auto scene = stage::Scene::create();

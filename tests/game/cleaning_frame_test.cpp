@@ -137,12 +137,16 @@ TEST_F(CleaningFrame, AnIgnoredTouchIsNotFollowedByItsMoves) {
 // Home and next lock touch, stop the sounds, drop every listener and switch through the fade;
 // the rest of the same touch-down still runs (here the pot is picked up under the button).
 TEST_F(CleaningFrame, HomeAndNextLockTouchAndSwitchThroughTheFade) {
+  // The next screen registers its own listeners when it is made; an activity scene's exit menu
+  // releases the touch lock when the scene is entered.
   struct Case {
     const char* button;
     const char* leadsTo;
+    std::size_t listenersOfTheNewScreen;
+    bool releasedByTheNewScreen;
   };
-  for (const Case c :
-       {Case{"homeButton", "GamePlaySceneSelection"}, Case{"nextButton", "GamePlaySceneSpa"}}) {
+  for (const Case c : {Case{"homeButton", "GamePlaySceneSelection", 0, false},
+                       Case{"nextButton", "GamePlaySceneSpa", 3, true}}) {
     SCOPED_TRACE(c.button);
     h.trace.clear();
     startPlaying();
@@ -151,7 +155,7 @@ TEST_F(CleaningFrame, HomeAndNextLockTouchAndSwitchThroughTheFade) {
     EXPECT_FALSE(h->settings().getBool("touchState", true));
     EXPECT_EQ(h.trace.count("effects-stopped"), 1u);
     EXPECT_EQ(effectCount("sounds/selection.mp3"), 2u) << "the button's and the pot's";
-    EXPECT_EQ(h->dispatcher().listenerCount(), 0u);
+    EXPECT_EQ(h->dispatcher().listenerCount(), c.listenersOfTheNewScreen);
     move(kAway);
     EXPECT_EQ(positionOf("item0"), kPotHome) << "its listener is gone";
     up();
@@ -163,7 +167,7 @@ TEST_F(CleaningFrame, HomeAndNextLockTouchAndSwitchThroughTheFade) {
     EXPECT_FALSE(h->isInTransition());
     ASSERT_NE(node(c.leadsTo), nullptr);
     EXPECT_EQ(node("GamePlaySceneCleaning"), nullptr);
-    EXPECT_FALSE(h->settings().getBool("touchState", true)) << "the new screen releases it";
+    EXPECT_EQ(h->settings().getBool("touchState", true), c.releasedByTheNewScreen);
     layer = nullptr;
   }
 }
