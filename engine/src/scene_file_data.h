@@ -14,7 +14,7 @@
 
 namespace stage {
 
-struct NodeRecipe {
+struct NodeSpec {
   enum class Kind { Node, Sprite, Particle };
   Kind kind = Kind::Node;
   std::string name;
@@ -30,11 +30,11 @@ struct NodeRecipe {
   std::string picture;  // sprite
   std::string file;     // particle
   bool autoStart = false;
-  std::vector<NodeRecipe> children;
+  std::vector<NodeSpec> children;
 };
 
 struct SceneFileData {
-  NodeRecipe root;
+  NodeSpec root;
   std::shared_ptr<const TimelineData> timeline;  // never null; empty when the file has none
 };
 

@@ -13,6 +13,9 @@ namespace stage {
 
 namespace {
 
+// The current stage: the one constructed last that is still alive.
+Stage* currentStage = nullptr;
+
 Platform checked(Platform p) {
   if (!p.renderer || !p.images || !p.audio || !p.settings || !p.http || !p.downloads || !p.urls ||
       !p.host || !p.terminator || !p.log) {
@@ -47,13 +50,17 @@ Stage::Stage(Platform platform)
       audio_(*platform_.audio, assets_, missing_, trace_),
       urls_(*platform_.urls, trace_),
       host_(*platform_.host, trace_),
-      view_(std::make_unique<View>("stage")) {
+      view_(std::make_unique<View>("stage")),
+      previous_(currentStage) {
   trace_.setClock([this] { return std::pair{time_, frame_}; });
-  for (const auto& attach : platform_.logAttachments) attach(log_);
+  currentStage = this;
 }
 
 Stage::~Stage() {
-  // The scenes leave the stage while its services (the transports included) still stand.
+  // Transports with worker threads stop first: a late completion would post into a dead queue.
+  platform_.http.reset();
+  platform_.downloads.reset();
+  // The scenes leave the stage while its services still stand.
   std::shared_ptr<Scene> outgoing = fade_ ? fade_->releaseOutgoing() : nullptr;
   fade_.reset();
   if (outgoing && outgoing->isRunning()) outgoing->exitTree();
@@ -61,10 +68,24 @@ Stage::~Stage() {
   outgoing.reset();
   running_.reset();
   pending_.reset();
-  // Transports with worker threads stop before the queue their completions post into goes.
-  platform_.http.reset();
-  platform_.downloads.reset();
+  if (currentStage == this) {
+    currentStage = previous_;
+    return;
+  }
+  for (Stage* s = currentStage; s; s = s->previous_) {
+    if (s->previous_ == this) {
+      s->previous_ = previous_;
+      break;
+    }
+  }
 }
+
+Stage& Stage::current() {
+  if (!currentStage) throw std::logic_error("no stage is alive");
+  return *currentStage;
+}
+
+bool Stage::hasCurrent() { return currentStage != nullptr; }
 
 void Stage::setAnimationInterval(double seconds) {
   timeBase_ = time_;
@@ -83,7 +104,6 @@ void Stage::traceScene(const Scene& scene) {
 
 void Stage::runWithScene(std::shared_ptr<Scene> scene) {
   if (!scene) return;
-  scene->setStage(this);
   std::shared_ptr<Scene> old = std::move(running_);
   if (old && old->isRunning()) old->exitTree();
   running_ = std::move(scene);
@@ -99,7 +119,6 @@ void Stage::replaceScene(std::shared_ptr<Scene> scene, double fadeSeconds) {
     pending_.reset();
     return;
   }
-  scene->setStage(this);
   pending_ = std::move(scene);
   pendingFade_ = fadeSeconds;
 }

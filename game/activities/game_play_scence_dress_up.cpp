@@ -14,30 +14,20 @@ namespace stablestyle {
 using namespace dress_up_names;
 using item_grid_names::indexed;
 
-namespace {
+GamePlayScenceDressUp::GamePlayScenceDressUp() : ItemGridScene(kDressUpFrame, kDressUpGrid) {}
 
-int randomBelow(stage::Stage& stage, int count) {
-  return static_cast<int>(stage.random()() % static_cast<unsigned>(count));
+std::shared_ptr<stage::Scene> GamePlayScenceDressUp::scene() {
+  return makeScene<GamePlayScenceDressUp>();
 }
 
-}  // namespace
-
-GamePlayScenceDressUp::GamePlayScenceDressUp(stage::Stage& stage)
-    : ItemGridScene(stage, kDressUpFrame, kDressUpGrid) {}
-
-std::shared_ptr<stage::Scene> GamePlayScenceDressUp::scene(stage::Stage& stage) {
-  return makeScene<GamePlayScenceDressUp>(stage);
-}
-
-std::shared_ptr<GamePlayScenceDressUp> GamePlayScenceDressUp::create(stage::Stage& stage,
-                                                                     stage::PhysicsWorld* world) {
-  return makeLayer<GamePlayScenceDressUp>(stage, world);
+std::shared_ptr<GamePlayScenceDressUp> GamePlayScenceDressUp::create(stage::PhysicsWorld* world) {
+  return makeLayer<GamePlayScenceDressUp>(world);
 }
 
 void GamePlayScenceDressUp::initActivity() {
   resetGridState();
   handPointer = sceneRoot->lookup(kHandPointerNode);
-  handTimeline = runTimelineOn(stage(), handPointer, kHandFile);
+  handTimeline = runTimelineOn(handPointer, kHandFile);
   handTimeline->gotoFrameAndPause(0);
   lookUpNodes();
   if (shineStars != nullptr) shineStars->stopSystem();
@@ -137,7 +127,7 @@ void GamePlayScenceDressUp::place() {
     target->setTexture(wornPicture());
     target->setVisible(true);
   }
-  playEffect(placementSound(randomBelow(stage(), kPlacementSoundCount)).c_str(), false);
+  playEffect(placementSound(randomBelow(kPlacementSoundCount)).c_str(), false);
   if (c == kLegCategory) {  // the other legs take the same boots; their visibility stays
     for (stage::Sprite* leg : extraLegs) {
       if (leg != nullptr) leg->setTexture(wornPicture());
@@ -147,7 +137,7 @@ void GamePlayScenceDressUp::place() {
 }
 
 void GamePlayScenceDressUp::settle() {
-  playEffect(item_grid_names::praiseSound(randomBelow(stage(), item_grid_names::kPraiseSoundCount)).c_str(),
+  playEffect(item_grid_names::praiseSound(randomBelow(item_grid_names::kPraiseSoundCount)).c_str(),
              false);
   if (shineStars != nullptr) shineStars->resetSystem();
   busy = false;

@@ -13,16 +13,14 @@ namespace stablestyle {
 
 using namespace cleaning_names;
 
-GamePlaySceneCleaning::GamePlaySceneCleaning(stage::Stage& stage)
-    : ActivityScene(stage, kCleaningFrame) {}
+GamePlaySceneCleaning::GamePlaySceneCleaning() : ActivityScene(kCleaningFrame) {}
 
-std::shared_ptr<stage::Scene> GamePlaySceneCleaning::scene(stage::Stage& stage) {
-  return makeScene<GamePlaySceneCleaning>(stage);
+std::shared_ptr<stage::Scene> GamePlaySceneCleaning::scene() {
+  return makeScene<GamePlaySceneCleaning>();
 }
 
-std::shared_ptr<GamePlaySceneCleaning> GamePlaySceneCleaning::create(stage::Stage& stage,
-                                                                     stage::PhysicsWorld* world) {
-  return makeLayer<GamePlaySceneCleaning>(stage, world);
+std::shared_ptr<GamePlaySceneCleaning> GamePlaySceneCleaning::create(stage::PhysicsWorld* world) {
+  return makeLayer<GamePlaySceneCleaning>(world);
 }
 
 void GamePlaySceneCleaning::initActivity() {
@@ -30,8 +28,8 @@ void GamePlaySceneCleaning::initActivity() {
   setUpHeldObjects();
   tools[kWebTool].home = kWebToolHome;
   tools[kSprayTool].home = kSprayToolHome;
-  dustbinTimeline = runTimelineOn(stage(), dustbinPanel, kDustbinFile);
-  binTimeline = runTimelineOn(stage(), binNode, kBinFile);
+  dustbinTimeline = runTimelineOn(dustbinPanel, kDustbinFile);
+  binTimeline = runTimelineOn(binNode, kBinFile);
   dustbinTimeline->gotoFrameAndPause(0);
   binTimeline->gotoFrameAndPause(0);
 }
@@ -227,8 +225,7 @@ void GamePlaySceneCleaning::celebrateAndPraise() {
 }
 
 void GamePlaySceneCleaning::praise() {
-  const auto n = static_cast<int>(stage().random()() % kPraiseSoundCount);
-  playEffect(praiseSound(n).c_str(), false);
+  playEffect(praiseSound(randomBelow(kPraiseSoundCount)).c_str(), false);
 }
 
 void GamePlaySceneCleaning::showToolAttention(int tool) {

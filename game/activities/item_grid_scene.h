@@ -14,8 +14,7 @@
 //
 // How a scene uses it:
 //   class GamePlayScenceDressUp : public ItemGridScene {
-//     explicit GamePlayScenceDressUp(stage::Stage& stage)
-//         : ItemGridScene(stage, kDressUpFrame, kDressUpGrid) {}
+//     GamePlayScenceDressUp() : ItemGridScene(kDressUpFrame, kDressUpGrid) {}
 //     void initActivity() override {  // the scene's own part of the initialisation
 //       resetGridState();             // categories disabled, page, category and item 0
 //       ...                           // its own nodes
@@ -55,7 +54,7 @@ namespace stablestyle {
 
 class ItemGridScene : public ActivityScene {
  public:
-  ItemGridScene(stage::Stage& stage, const ActivityFrameValues& frame, const ItemGridValues& grid);
+  ItemGridScene(const ActivityFrameValues& frame, const ItemGridValues& grid);
 
   // Shows the current page of the selected category.
   void gridFun();

@@ -17,9 +17,8 @@
 namespace stablestyle {
 
 std::unique_ptr<stage::Application> makeApplication(
-    std::function<std::shared_ptr<stage::Scene>(stage::Stage&)> firstScene,
-    const std::string& promotionBase) {
-  return std::make_unique<AppDelegate>(std::move(firstScene), promotionBase);
+    std::function<std::shared_ptr<stage::Scene>()> firstScene) {
+  return std::make_unique<AppDelegate>(std::move(firstScene));
 }
 
 namespace {
@@ -52,9 +51,8 @@ void appInit(void* /*env*/, const EntryLog& log) {
 
 stage::Application* nativeApplication() { return applicationSlot().get(); }
 
-std::shared_ptr<stage::Scene> makeSceneByName(stage::Stage& stage, const std::string& name) {
-  using Factory = std::shared_ptr<stage::Scene> (*)(stage::Stage&);
-  static const std::map<std::string, Factory> screens = {
+std::shared_ptr<stage::Scene> makeSceneByName(const std::string& name) {
+  static const std::map<std::string, std::function<std::shared_ptr<stage::Scene>()>> screens = {
       {"splash", makeSplashScene},
       {"main-menu", makeMainMenuScene},
       {"selection", makeSelectionScene},
@@ -66,7 +64,7 @@ std::shared_ptr<stage::Scene> makeSceneByName(stage::Stage& stage, const std::st
       {"promotion-demo", PromotionDemo::scene},
   };
   const auto found = screens.find(name);
-  return found == screens.end() ? nullptr : found->second(stage);
+  return found == screens.end() ? nullptr : found->second();
 }
 
 }  // namespace stablestyle

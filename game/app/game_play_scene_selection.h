@@ -16,7 +16,6 @@ namespace stage {
 class Node;
 class ParticleSystem;
 class Scene;
-class Stage;
 class Sprite;
 class Timeline;
 struct Touch;
@@ -28,9 +27,8 @@ class GamePlaySceneSelection : public stage::Layer, public loadAd {
  public:
   static constexpr int kBoardCount = 4;
 
-  static std::shared_ptr<stage::Scene> scene(stage::Stage& stage);
-  static std::shared_ptr<GamePlaySceneSelection> create(stage::Stage& stage);
-  explicit GamePlaySceneSelection(stage::Stage& stage) : loadAd(stage) {}
+  static std::shared_ptr<stage::Scene> scene();
+  static std::shared_ptr<GamePlaySceneSelection> create();
 
   bool init() override;
   void onEnter() override;

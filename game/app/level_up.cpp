@@ -31,9 +31,8 @@ void restart(stage::ParticleSystem* system) {
 
 }  // namespace
 
-std::shared_ptr<LevelUp> LevelUp::createLevelUp(stage::Stage& stage, stage::Menu* menu,
-                                                stage::Node* layer, int number) {
-  auto levelUp = std::make_shared<LevelUp>(stage);
+std::shared_ptr<LevelUp> LevelUp::createLevelUp(stage::Menu* menu, stage::Node* layer, int number) {
+  auto levelUp = std::make_shared<LevelUp>();
   if (!levelUp->init(menu, layer, number)) return nullptr;
   return levelUp;
 }
@@ -47,10 +46,10 @@ bool LevelUp::init(stage::Menu* menu, stage::Node* layer, int number) {
   auto listener = stage::EventListenerTouchOneByOne::create();
   listener->setSwallowTouches(true);
   listener->onTouchBegan = [this](stage::Touch* touch) { return onTouchBegan(touch); };
-  stage().dispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+  stage::Stage::current().dispatcher().addEventListenerWithSceneGraphPriority(listener, this);
   ready = false;
 
-  std::shared_ptr<stage::Node> root = stage::loadSceneNode(stage(), kMenuFile);
+  std::shared_ptr<stage::Node> root = stage::loadSceneNode(kMenuFile);
   if (root == nullptr) root = stage::Node::create();
   if (menu != nullptr) {
     menu->setEnabled(false);
@@ -63,7 +62,7 @@ bool LevelUp::init(stage::Menu* menu, stage::Node* layer, int number) {
   addChild(root, kRootZ);
   popupRoot->setGlobalZOrder(kRootGlobalZ);
 
-  std::shared_ptr<stage::Timeline> rootTimeline = stage::loadTimeline(stage(), kMenuFile);
+  std::shared_ptr<stage::Timeline> rootTimeline = stage::loadTimeline(kMenuFile);
   timeline = rootTimeline.get();
   popupRoot->runAction(rootTimeline);
 
@@ -102,14 +101,14 @@ bool LevelUp::onTouchBegan(stage::Touch* touch) {
   const stage::Vec2 point = convertToNodeSpace(touch->getLocation());
   playEffect(music_names::kSelectionSound, false);
   if (homeNode != nullptr && homeNode->boundingBox().contains(point)) {
-    removeTouchAndKeyListeners(stage());
-    runScene(makeSelectionScene(stage()));
+    removeTouchAndKeyListeners();
+    runScene(makeSelectionScene());
   } else if (replayNode != nullptr && replayNode->boundingBox().contains(point)) {
-    removeTouchAndKeyListeners(stage());
+    removeTouchAndKeyListeners();
     runSceneNumber(activityNumber);
   } else if (nextNode != nullptr && nextNode->boundingBox().contains(point) &&
              nextNode->isVisible()) {
-    removeTouchAndKeyListeners(stage());
+    removeTouchAndKeyListeners();
     runSceneNumber(activityNumber + 1);
   }
   return false;
@@ -118,16 +117,16 @@ bool LevelUp::onTouchBegan(stage::Touch* touch) {
 void LevelUp::runSceneNumber(int number) {
   switch (number) {
     case 1:
-      runScene(makeCleaningScene(stage()));
+      runScene(makeCleaningScene());
       break;
     case 2:
-      runScene(makeSpaScene(stage()));
+      runScene(makeSpaScene());
       break;
     case 3:
-      runScene(makeMakeUpScene(stage()));
+      runScene(makeMakeUpScene());
       break;
     case 4:
-      runScene(makeDressUpScene(stage()));
+      runScene(makeDressUpScene());
       break;
     default:
       break;

@@ -16,7 +16,7 @@ void listenToAllTouches(Screen* screen) {
   listener->onTouchesCancelled = [screen](const auto& touches) {
     screen->onTouchesCancelled(touches);
   };
-  screen->stage().dispatcher().addEventListenerWithSceneGraphPriority(listener, screen);
+  stage::Stage::current().dispatcher().addEventListenerWithSceneGraphPriority(listener, screen);
 }
 
 }  // namespace stablestyle

@@ -21,13 +21,15 @@ using namespace promotion_names;
 
 namespace {
 
+stage::Settings& settings() { return stage::Stage::current().settings(); }
+
 // How far the cross sits below its place in the scene file.
 constexpr float kCrossDrop = 90;
 
 }  // namespace
 
-std::shared_ptr<BigBannerPromotion> BigBannerPromotion::scene(stage::Stage& stage, int, int) {
-  return stage::createNode<BigBannerPromotion>(stage);
+std::shared_ptr<BigBannerPromotion> BigBannerPromotion::scene(int, int) {
+  return stage::createNode<BigBannerPromotion>();
 }
 
 bool BigBannerPromotion::init() {
@@ -45,16 +47,16 @@ void BigBannerPromotion::createAllListener() {
 void BigBannerPromotion::initGame() {
   Root::getInstance()->hideAds(kBannerPlacement);
   Promotion::instance()->callForLinks();
-  stage().settings().setBool(kBigBannerCrossKey, false);
+  settings().setBool(kBigBannerCrossKey, false);
 
-  auto root = stage::loadSceneNode(stage(), kBannerFile);
+  auto root = stage::loadSceneNode(kBannerFile);
   if (root == nullptr) return;
   root->setPosition(480, 320);
   root->setAnchorPoint({0.5f, 0.5f});
   root->setGlobalZOrder(3);
   bannerRoot = root.get();
   addChild(root, 0);
-  auto timeline = stage::loadTimeline(stage(), kBannerFile);
+  auto timeline = stage::loadTimeline(kBannerFile);
   bannerTimeline = timeline.get();
   bannerRoot->runAction(timeline);
   bannerTimeline->gotoFrameAndPause(0);
@@ -66,11 +68,10 @@ void BigBannerPromotion::initGame() {
   }
   bannerPicture = dynamic_cast<stage::Sprite*>(bannerRoot->lookup(kBannerPictureNode));
 
-  pictureReady = stage().settings().getBool(feed_names::kBannerDoneKey, false);
+  pictureReady = settings().getBool(feed_names::kBannerDoneKey, false);
   if (pictureReady && bannerPicture != nullptr) {
     // The second picture of the banner batch is the landscape one.
-    showDownloadedPicture(stage(), bannerPicture,
-                          stage().settings().getString(feed_names::bannerPathKey(1)));
+    showDownloadedPicture(bannerPicture, settings().getString(feed_names::bannerPathKey(1)));
   }
 }
 
@@ -85,7 +86,7 @@ void BigBannerPromotion::onTouchesBegan(const std::vector<stage::Touch*>& touche
   }
   if (bannerPicture != nullptr && bannerPicture->isVisible() &&
       bannerPicture->boundingBox().contains(touchPoint) &&
-      !stage().settings().getBool(kExitVisibleKey, false) && pictureReady) {
+      !settings().getBool(kExitVisibleKey, false) && pictureReady) {
     openBannerLink();
   }
 }
@@ -101,7 +102,7 @@ void BigBannerPromotion::onTouchesEnded(const std::vector<stage::Touch*>& touche
 void BigBannerPromotion::onTouchesCancelled(const std::vector<stage::Touch*>&) {}
 
 void BigBannerPromotion::closeBanner() {
-  stage().settings().setBool(kBigBannerCrossKey, true);
+  settings().setBool(kBigBannerCrossKey, true);
   stage::after(this, 0.5, [this] { enableSceneTouch(); });
   bannerTimeline->play(kEmptyAnimation, false);
   Root::getInstance()->loadAds(kBannerPlacement);
@@ -109,8 +110,8 @@ void BigBannerPromotion::closeBanner() {
 }
 
 void BigBannerPromotion::openBannerLink() {
-  const std::string link = stage().settings().getString(feed_names::kBannerLinkKey);
-  if (!link.empty()) openPromotedLink(stage(), link);
+  const std::string link = settings().getString(feed_names::kBannerLinkKey);
+  if (!link.empty()) openPromotedLink(link);
 }
 
 }  // namespace stablestyle

@@ -15,12 +15,12 @@ using namespace promotion_names;
 
 namespace {
 
-void setSceneTouch(stage::Stage& stage, bool enabled) {
-  stage.settings().setBool(music_names::kTouchStateKey, enabled);
-}
+stage::Settings& settings() { return stage::Stage::current().settings(); }
 
-std::shared_ptr<stage::Node> buildFullScreen(stage::Stage& stage, const char* file) {
-  auto node = stage::loadSceneNode(stage, file);
+void setSceneTouch(bool enabled) { settings().setBool(music_names::kTouchStateKey, enabled); }
+
+std::shared_ptr<stage::Node> buildFullScreen(const char* file) {
+  auto node = stage::loadSceneNode(file);
   if (node == nullptr) return nullptr;
   node->setPosition(480, 320);
   node->setAnchorPoint({0.5f, 0.5f});
@@ -30,17 +30,16 @@ std::shared_ptr<stage::Node> buildFullScreen(stage::Stage& stage, const char* fi
 
 }  // namespace
 
-std::shared_ptr<exitMenu> exitMenu::createExitMenu(stage::Stage& stage, stage::Menu* menu,
-                                                   stage::Node* owner) {
-  auto layer = std::make_shared<exitMenu>(stage);
+std::shared_ptr<exitMenu> exitMenu::createExitMenu(stage::Menu* menu, stage::Node* owner) {
+  auto layer = std::make_shared<exitMenu>();
   if (!layer->init(menu, owner)) return nullptr;
   return layer;
 }
 
 exitMenu::~exitMenu() {
   // The key listener has a fixed priority, so nothing else ties it to this layer.
-  if (keyListener != nullptr) {
-    stage().dispatcher().removeEventListener(keyListener.get());
+  if (keyListener != nullptr && stage::Stage::hasCurrent()) {
+    stage::Stage::current().dispatcher().removeEventListener(keyListener.get());
   }
 }
 
@@ -49,13 +48,13 @@ bool exitMenu::init(stage::Menu* menu, stage::Node* owner) {
   setName(kExitMenuLayerName);
   ownerLayer = owner;
   ownerMenu = menu;
-  onMainFlag = stage().settings().getBool(kIsOnMainKey, false);
-  panelReadyFlag = stage().settings().getBool(kExitImageReadyKey, false);
+  onMainFlag = settings().getBool(kIsOnMainKey, false);
+  panelReadyFlag = settings().getBool(kExitImageReadyKey, false);
 
   auto touches = stage::EventListenerTouchOneByOne::create();
   touches->setSwallowTouches(true);
   touches->onTouchBegan = [this](stage::Touch* touch) { return onTouchBegan(touch); };
-  stage().dispatcher().addEventListenerWithSceneGraphPriority(touches, this);
+  stage::Stage::current().dispatcher().addEventListenerWithSceneGraphPriority(touches, this);
 
   dimmer = panelRoot = textNode = yesButton = noButton = nullptr;
   panelTimeline = nullptr;
@@ -66,25 +65,26 @@ bool exitMenu::init(stage::Menu* menu, stage::Node* owner) {
 }
 
 void exitMenu::loadDefault() {
-  if (!onMainFlag) setSceneTouch(stage(), true);
+  if (!onMainFlag) setSceneTouch(true);
   shown = false;
   ignoreTouches = false;
 
   keyListener = stage::EventListenerKeyboard::create();
   keyListener->onKeyReleased = [this](stage::KeyCode key) { onKeyReleased(key); };
-  stage().dispatcher().addEventListenerWithFixedPriority(keyListener, kExitKeyPriority);
+  stage::Stage::current().dispatcher().addEventListenerWithFixedPriority(keyListener,
+                                                                         kExitKeyPriority);
 
-  auto black = buildFullScreen(stage(), kDimmerFile);
+  auto black = buildFullScreen(kDimmerFile);
   if (black != nullptr) {
     black->setVisible(false);
     dimmer = black.get();
     addChild(black, 0);
   }
-  auto panel = buildFullScreen(stage(), kExitPanelFile);
+  auto panel = buildFullScreen(kExitPanelFile);
   if (panel == nullptr) return;
   panelRoot = panel.get();
   addChild(panel, 0);
-  auto timeline = stage::loadTimeline(stage(), kExitPanelFile);
+  auto timeline = stage::loadTimeline(kExitPanelFile);
   panelTimeline = timeline.get();
   panelRoot->runAction(timeline);
   panelTimeline->gotoFrameAndPause(0);
@@ -115,36 +115,36 @@ bool exitMenu::onTouchBegan(stage::Touch* touch) {
 
 void exitMenu::showPanel() {
   shown = true;
-  setSceneTouch(stage(), false);
+  setSceneTouch(false);
   if (panelTimeline != nullptr) panelTimeline->play(kExitInAnimation, false);
   if (dimmer != nullptr) dimmer->setVisible(true);
-  stage().settings().setBool(kExitVisibleKey, true);
+  settings().setBool(kExitVisibleKey, true);
   if (ownerMenu != nullptr) ownerMenu->setEnabled(false);
 }
 
 void exitMenu::hidePanelByKey() {
   shown = false;
-  stage::after(this, 1.5, [this] { setSceneTouch(stage(), true); });
+  stage::after(this, 1.5, [] { setSceneTouch(true); });
   if (panelTimeline != nullptr) panelTimeline->play(kExitOutAnimation, false);
   if (dimmer != nullptr) dimmer->setVisible(false);
-  stage().settings().setBool(kExitVisibleKey, false);
-  stage::after(this, 0.1, [this] { stage().settings().setBool(kExitVisibleKey, false); });
+  settings().setBool(kExitVisibleKey, false);
+  stage::after(this, 0.1, [] { settings().setBool(kExitVisibleKey, false); });
   if (ownerMenu != nullptr) ownerMenu->setEnabled(true);
 }
 
 void exitMenu::hidePanelByNo() {
   shown = false;
-  stage::after(this, 1.5, [this] { setSceneTouch(stage(), true); });
+  stage::after(this, 1.5, [] { setSceneTouch(true); });
   if (panelTimeline != nullptr) panelTimeline->play(kExitOutAnimation, false);
   if (dimmer != nullptr) dimmer->setVisible(false);
-  stage::after(this, 0.1, [this] { stage().settings().setBool(kExitVisibleKey, false); });
+  stage::after(this, 0.1, [] { settings().setBool(kExitVisibleKey, false); });
   if (ownerMenu != nullptr) ownerMenu->setEnabled(true);
 }
 
 void exitMenu::quitGame() {
-  stage().settings().setBool(kExitVisibleKey, false);
-  stage().end();
-  stage().terminate(0);
+  settings().setBool(kExitVisibleKey, false);
+  stage::Stage::current().end();
+  stage::Stage::current().terminate(0);
 }
 
 }  // namespace stablestyle

@@ -17,6 +17,8 @@ using namespace promotion_names;
 
 namespace {
 
+stage::Settings& settings() { return stage::Stage::current().settings(); }
+
 constexpr const char* kDemoBackdropPicture = "promotion/demoBackdrop.png";
 constexpr const char* kDemoPromotionPicture = "promotion/moreAppsButton.png";
 constexpr stage::Vec2 kPromotionButtonPosition{90, 555};
@@ -28,14 +30,14 @@ constexpr double kPollSeconds = 2.0;
 
 }  // namespace
 
-std::shared_ptr<stage::Scene> PromotionDemo::scene(stage::Stage& stage) {
+std::shared_ptr<stage::Scene> PromotionDemo::scene() {
   auto scene = stage::Scene::create();
-  if (auto layer = create(stage)) scene->addChild(layer, 0);
+  if (auto layer = create()) scene->addChild(layer, 0);
   return scene;
 }
 
-std::shared_ptr<PromotionDemo> PromotionDemo::create(stage::Stage& stage) {
-  return stage::createNode<PromotionDemo>(stage);
+std::shared_ptr<PromotionDemo> PromotionDemo::create() {
+  return stage::createNode<PromotionDemo>();
 }
 
 bool PromotionDemo::init() {
@@ -43,7 +45,7 @@ bool PromotionDemo::init() {
   setName(kPromotionDemoLayerName);
   busy = false;
 
-  auto backdrop = stage::Sprite::create(stage(), kDemoBackdropPicture);
+  auto backdrop = stage::Sprite::create(kDemoBackdropPicture);
   backdrop->setName("backdrop");
   backdrop->setPosition(480, 320);
   addChild(backdrop, 0);
@@ -51,14 +53,14 @@ bool PromotionDemo::init() {
   auto listener = stage::EventListenerTouchOneByOne::create();
   listener->setSwallowTouches(true);
   listener->onTouchBegan = [this](stage::Touch* touch) { return onTouchBegan(touch); };
-  stage().dispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+  stage::Stage::current().dispatcher().addEventListenerWithSceneGraphPriority(listener, this);
 
-  auto button = stage::Sprite::create(stage(), kDemoPromotionPicture);
+  auto button = stage::Sprite::create(kDemoPromotionPicture);
   button->setName(kPromotionButtonNode);
   button->setPosition(kPromotionButtonPosition);
   promotionButton = button.get();
   addChild(button, 1);
-  auto next = stage::Sprite::create(stage(), kNextPicture);
+  auto next = stage::Sprite::create(kNextPicture);
   next->setName("nextButton");
   next->setPosition(kNextButtonPosition);
   nextButton = next.get();
@@ -69,9 +71,9 @@ bool PromotionDemo::init() {
 
 void PromotionDemo::onEnter() {
   loadInterAd(this, nullptr);
-  addChild(BigBannerPromotion::scene(stage(), 1, 2), kPromotionLocalZ);
+  addChild(BigBannerPromotion::scene(1, 2), kPromotionLocalZ);
   loadBigBanner();
-  auto menu = exitMenu::createExitMenu(stage(), nullptr, this);
+  auto menu = exitMenu::createExitMenu(nullptr, this);
   if (menu != nullptr) {
     menu->setGlobalZOrder(kExitMenuGlobalZ);
     exitMenuLayer = menu.get();
@@ -82,16 +84,16 @@ void PromotionDemo::onEnter() {
 
 void PromotionDemo::loadBigBanner() {
   busy = true;
-  if (stage().settings().getBool(kBigBannerCrossKey, false)) {
+  if (settings().getBool(kBigBannerCrossKey, false)) {
     busy = false;
-    stage().log().debug("promotion demo: banner closed, play is open");
+    stage::Stage::current().log().debug("promotion demo: banner closed, play is open");
     return;
   }
   stage::after(this, kPollSeconds, [this] { loadBigBanner(); });
 }
 
 void PromotionDemo::moreappCheck() {
-  if (stage().settings().getBool(kMoreAppClickKey, false)) {
+  if (settings().getBool(kMoreAppClickKey, false)) {
     busy = false;
     return;
   }
@@ -112,17 +114,17 @@ void PromotionDemo::openMoreApps() {
   busy = true;
   stopAllEffect();
   playEffect(music_names::kSelectionSound, false);
-  stage().settings().setBool(kMoreAppClickKey, false);
+  settings().setBool(kMoreAppClickKey, false);
   moreappCheck();
-  addChild(GamePlay::scene(stage(), 1, 2), kPromotionLocalZ);
+  addChild(GamePlay::scene(1, 2), kPromotionLocalZ);
 }
 
 void PromotionDemo::moveOn() {
   stopAllEffect();
   disableSceneTouch();
   playEffect(music_names::kSelectionSound, false);
-  stage().dispatcher().removeAllEventListeners();
-  runWithInterScene(scene(stage()));
+  stage::Stage::current().dispatcher().removeAllEventListeners();
+  runWithInterScene(scene());
 }
 
 }  // namespace stablestyle

@@ -12,7 +12,6 @@
 namespace stage {
 class Scene;
 class Sprite;
-class Stage;
 struct Touch;
 }  // namespace stage
 
@@ -22,9 +21,8 @@ class exitMenu;
 
 class PromotionDemo : public stage::Layer, public loadAd {
  public:
-  static std::shared_ptr<stage::Scene> scene(stage::Stage& stage);
-  static std::shared_ptr<PromotionDemo> create(stage::Stage& stage);
-  explicit PromotionDemo(stage::Stage& stage) : loadAd(stage) {}
+  static std::shared_ptr<stage::Scene> scene();
+  static std::shared_ptr<PromotionDemo> create();
 
   bool init() override;
   void onEnter() override;

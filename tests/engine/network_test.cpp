@@ -58,10 +58,10 @@ struct Responses {
 };
 
 TEST(HttpClient, ACompletionFromAWorkerThreadIsDeliveredOnTheMainThreadAtTheNextFrame) {
+  stagetest::HeadlessStage h;
   auto* transport = new ThreadedHttp;
-  stagetest::HeadlessStage h(
-      {.platformSetup = [transport](stage::Platform& p) { p.http.reset(transport); }});
-  stage::HttpClient client(h.stage());
+  h->platform().http.reset(transport);
+  stage::HttpClient client;
   client.setConnectTimeout(5);
   Responses responses;
 
@@ -90,7 +90,7 @@ TEST(HttpClient, ACompletionFromAWorkerThreadIsDeliveredOnTheMainThreadAtTheNext
 
 TEST(HttpClient, TheOfflineBackendFailsEveryRequestAndSaysSo) {
   stagetest::HeadlessStage h;
-  stage::HttpClient client(h.stage());
+  stage::HttpClient client;
   Responses responses;
   client.get("http://127.0.0.1:8765/mobileGameAd2.xml", "moreapps", responses.handler());
   EXPECT_TRUE(responses.got.empty());
@@ -107,10 +107,10 @@ TEST(HttpClient, TheOfflineBackendFailsEveryRequestAndSaysSo) {
 }
 
 TEST(HttpClient, NonHttpAddressesFailWithoutARequest) {
+  stagetest::HeadlessStage h;
   auto* transport = new ThreadedHttp;
-  stagetest::HeadlessStage h(
-      {.platformSetup = [transport](stage::Platform& p) { p.http.reset(transport); }});
-  stage::HttpClient client(h.stage());
+  h->platform().http.reset(transport);
+  stage::HttpClient client;
   Responses responses;
   for (const char* url : {"market://details?id=x", "NULL", ""})
     client.get(url, "t", responses.handler());
@@ -151,10 +151,10 @@ struct DownloadLog {
 };
 
 TEST(Downloader, ReportsEachTaskToTheSuccessOrFailureHandlerOnTheMainThread) {
+  stagetest::HeadlessStage h;
   auto* transport = new ManualDownloads;
-  stagetest::HeadlessStage h(
-      {.platformSetup = [transport](stage::Platform& p) { p.downloads.reset(transport); }});
-  stage::Downloader downloader(h.stage());
+  h->platform().downloads.reset(transport);
+  stage::Downloader downloader;
   DownloadLog log;
   log.install(downloader);
   const std::string a = h.writableDir() + "/gameName0.jpg", b = h.writableDir() + "/gameName1.jpg";
@@ -179,12 +179,12 @@ TEST(Downloader, ReportsEachTaskToTheSuccessOrFailureHandlerOnTheMainThread) {
 }
 
 TEST(Downloader, CompletionsAfterTheDownloaderIsGoneAreDropped) {
+  stagetest::HeadlessStage h;
   auto* transport = new ManualDownloads;
-  stagetest::HeadlessStage h(
-      {.platformSetup = [transport](stage::Platform& p) { p.downloads.reset(transport); }});
+  h->platform().downloads.reset(transport);
   DownloadLog log;
   {
-    stage::Downloader downloader(h.stage());
+    stage::Downloader downloader;
     log.install(downloader);
     downloader.createDownloadFileTask("http://127.0.0.1/a.jpg", h.writableDir() + "/a.jpg", "a");
     downloader.createDownloadFileTask("http://127.0.0.1/b.jpg", h.writableDir() + "/b.jpg", "b");

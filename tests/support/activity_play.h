@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "app/app_names.h"
-#include "app/app_delegate.h"
 #include "promotion/promotion.h"
 #include "stage/scene.h"
 #include "support/headless_stage.h"
@@ -37,7 +36,7 @@ class ActivityPlay : public ::testing::Test {
   static constexpr double kFrame = 1.0 / 30;
 
   explicit ActivityPlay(HeadlessStageOptions options = activityStageOptions()) : h(options) {
-    app.attach(h.stage());
+    stablestyle::Promotion::resetForTesting();
     if (h->view() == nullptr) h->setView(std::make_unique<stage::View>("thisGame"));
     h->view()->setDesignResolutionSize(960, 640, stage::ResolutionPolicy::exactFit);
   }
@@ -51,7 +50,7 @@ class ActivityPlay : public ::testing::Test {
   // Runs a new `T` scene as the first scene (entered at stage time 0); returns its layer.
   template <class T>
   T* start(const std::string& layerName) {
-    h->runWithScene(T::scene(h.stage()));
+    h->runWithScene(T::scene());
     T* layer = dynamic_cast<T*>(node(layerName));
     EXPECT_NE(layer, nullptr) << layerName;
     return layer;
@@ -156,7 +155,6 @@ class ActivityPlay : public ::testing::Test {
   }
 
   HeadlessStage h;
-  stablestyle::AppDelegate app;  // owns the feed client and the host bridge
   stage::Vec2 finger;
 };
 

@@ -15,7 +15,6 @@
 
 namespace stage {
 
-class Stage;
 class Texture;
 
 class DelayTime : public IntervalAction {
@@ -125,11 +124,9 @@ class FadeIn : public IntervalAction {
 };
 
 // Pictures shown one after another, `delayPerUnit` seconds each, `loops` times.
-// Frames from pictures of the texture cache of `stage`.
 class Animation {
  public:
-  static std::shared_ptr<Animation> create(Stage& stage);
-  explicit Animation(Stage& stage) : stage_(stage) {}
+  static std::shared_ptr<Animation> create();
   // Adds a frame from a picture file; a missing picture is recorded and skipped.
   void addSpriteFrameWithFile(const std::string& picture);
   void setDelayPerUnit(float seconds) { delay_ = seconds; }
@@ -140,7 +137,6 @@ class Animation {
   double duration() const { return delay_ * static_cast<double>(frames_.size()) * loops_; }
 
  private:
-  Stage& stage_;
   std::vector<std::shared_ptr<const Texture>> frames_;
   float delay_ = 0.1f;
   unsigned loops_ = 1;
