@@ -53,13 +53,17 @@ bool isBuilt(const Activity& activity) {
   return scene->findShallowest("homeButton") != nullptr;
 }
 
+// The banner's own cross (a scene may have a "cross" of its own, as dress-up's snapshot has).
+constexpr const char* kBannerCross = "tap @BigBannerPromotion/BigBannerland/cross\n";
+
 std::string legFor(int board, const Activity& activity) {
   std::ostringstream leg;
   leg << "# --- board " << board << ": " << activity.layer << "\n"
-      << "tap @boards" << board << "\nwait 3\ntap @cross\nwait 2.2\n"
+      << "tap @boards" << board << "\nwait 3\n"
+      << kBannerCross << "wait 2.2\n"
       << "shot whole-activity" << board << ".png\ntap @homeButton\nwait 3\n";
   if (activity.homeToMainMenu) leg << "wait 3\ntap @playBtn\nwait 2.2\n";
-  leg << "tap @cross\nwait 2.2\n";
+  leg << kBannerCross << "wait 2.2\n";
   return leg.str();
 }
 
