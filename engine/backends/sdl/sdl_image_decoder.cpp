@@ -1,4 +1,5 @@
-// SdlImageDecoder: IMG_Load and a conversion to RGBA.
+// SdlImageDecoder: IMG_Load and a conversion to RGBA, after the header said the picture is a PNG
+// or JPEG that fits in a texture (a header can claim any size: it is read before decoding).
 
 #include "sdl/sdl_image_decoder.h"
 
@@ -7,9 +8,13 @@
 
 #include <cstring>
 
+#include "stage/picture_header.h"
+
 namespace stage::sdl {
 
 std::optional<Size> SdlImageDecoder::size(const std::string& path) {
+  const auto header = readPictureFileSize(path);
+  if (!header || !fitsInATexture(*header)) return header;
   SDL_Surface* surface = IMG_Load(path.c_str());
   if (!surface) return std::nullopt;
   const Size s{static_cast<float>(surface->w), static_cast<float>(surface->h)};
@@ -18,6 +23,8 @@ std::optional<Size> SdlImageDecoder::size(const std::string& path) {
 }
 
 std::optional<Image> SdlImageDecoder::decode(const std::string& path) {
+  const auto header = readPictureFileSize(path);
+  if (!header || !fitsInATexture(*header)) return std::nullopt;
   SDL_Surface* loaded = IMG_Load(path.c_str());
   if (!loaded) return std::nullopt;
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);

@@ -35,9 +35,12 @@ struct Image {
 class ImageDecoder {
  public:
   virtual ~ImageDecoder() = default;
-  // Pixel size of a PNG or JPEG file, or nothing when unreadable.
+  // Pixel size of a PNG or JPEG file, or nothing when unreadable. The header is read first: a
+  // picture larger than kMaxPictureSide (stage/picture_header.h) is not decoded, its header's
+  // size is returned for the caller to refuse.
   virtual std::optional<Size> size(const std::string& path) = 0;
-  // Decoded pixels; nothing where the decoder only reads sizes.
+  // Decoded pixels; nothing where the decoder only reads sizes, and for a picture larger than
+  // kMaxPictureSide.
   virtual std::optional<Image> decode(const std::string& path) = 0;
 };
 
@@ -63,10 +66,10 @@ class SettingsStore {
 };
 
 struct HttpResult {
-  bool ok = false;      // transfer done with status 2xx
-  long status = 0;      // HTTP status, 0 when none
-  std::string body;     // binary-safe
-  std::string error;    // transport error text
+  bool ok = false;    // transfer done with status 2xx
+  long status = 0;    // HTTP status, 0 when none
+  std::string body;   // binary-safe
+  std::string error;  // transport error text
 };
 
 // Performs requests off the main thread; `done` may run on any thread.
