@@ -5,7 +5,7 @@
 
 #include "stage/assets.h"
 #include "stage/missing.h"
-#include "stage/picture_header.h"
+#include "stage/picture_file.h"
 #include "stage/ports.h"
 #include "stage/texture.h"
 

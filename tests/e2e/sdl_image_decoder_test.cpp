@@ -1,5 +1,5 @@
 // The SDL image decoder reads a picture's header before it decodes: a header that claims a
-// picture larger than a texture is not decoded, a cut or foreign file gives nothing.
+// picture larger than a texture is not decoded, a cut or foreign file gives no pixels.
 
 #include "sdl/sdl_image_decoder.h"
 
@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "stage/picture_header.h"
+#include "stage/picture_file.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -50,9 +50,9 @@ TEST(SdlImageDecoder, DecodesAPictureThatFitsAndNothingOfACutOrForeignFile) {
   const std::string bytes = stagetest::readFile(whole);
   stagetest::writeFile(dir.file("cut.png"), bytes.substr(0, bytes.size() / 2));
   stagetest::writeFile(dir.file("page.png"), "<html><body>moved</body></html>");
+  EXPECT_FALSE(decoder.size(dir.file("page.png")).has_value());
   for (const char* name : {"cut.png", "page.png"}) {
     SCOPED_TRACE(name);
-    EXPECT_FALSE(decoder.size(dir.file(name)).has_value());
     EXPECT_FALSE(decoder.decode(dir.file(name)).has_value());
   }
 }

@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "headless/headless_platform.h"
-#include "stage/picture_header.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-using stage::readPictureSize;
 using stage::Size;
+using stage::headless::readPictureSize;
 
 std::string be16(int v) { return {static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)}; }
 

@@ -11,7 +11,7 @@
 #include "stage/assets.h"
 #include "stage/log.h"
 #include "stage/missing.h"
-#include "stage/picture_header.h"
+#include "stage/picture_file.h"
 #include "stage/texture.h"
 #include "stage/trace.h"
 #include "support/temp_dir.h"

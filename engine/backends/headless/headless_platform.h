@@ -34,6 +34,9 @@ class PictureSizeReader : public ImageDecoder {
   std::optional<Image> decode(const std::string& path) override;
 };
 
+// Size of a PNG or JPEG held in memory; nothing when the header is not one of those.
+std::optional<Size> readPictureSize(const std::string& bytes);
+
 class RecordingAudio : public AudioPort {
  public:
   struct Effect {

@@ -1,10 +1,12 @@
 #pragma once
 // The ImageDecoder port through SDL2_image:
-//   - size and pixels of PNG and JPEG files, the header read first: a picture larger than
-//     kMaxPictureSide on a side is not decoded (its header size is given for the caller to
-//     refuse), nor is a file whose header is neither;
-//   - pixels as RGBA, rows from the top.
-// Leaves out: caching (the texture cache keeps what it needs) and size-only header reads.
+//   - sizes of PNG and JPEG files from their headers (no pixels decoded);
+//   - pixels as RGBA, rows from the top, of a PNG or JPEG whose header says it fits in a
+//     texture (kMaxPictureSide, stage/picture_file.h: nothing of a larger one is decoded), with
+//     whether any pixel is translucent (found once here, so that opaque pictures can be drawn
+//     unblended);
+//   - decode is pure and may run on any thread.
+// Leaves out: caching (the texture cache and the renderer keep what they need).
 
 #include <optional>
 #include <string>

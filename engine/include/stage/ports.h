@@ -30,17 +30,16 @@ class Renderer {
 struct Image {
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgba;  // width * height * 4, rows from the top
+  bool opaque = false;             // no pixel with alpha below 255
 };
 
 class ImageDecoder {
  public:
   virtual ~ImageDecoder() = default;
-  // Pixel size of a PNG or JPEG file, or nothing when unreadable. The header is read first: a
-  // picture larger than kMaxPictureSide (stage/picture_header.h) is not decoded, its header's
-  // size is returned for the caller to refuse.
+  // Pixel size of a PNG or JPEG file from its header, or nothing when unreadable.
   virtual std::optional<Size> size(const std::string& path) = 0;
-  // Decoded pixels; nothing where the decoder only reads sizes, and for a picture larger than
-  // kMaxPictureSide.
+  // Decoded pixels; nothing where the decoder only reads sizes, and nothing of a picture larger
+  // than kMaxPictureSide (stage/picture_file.h). Safe to call from any thread.
   virtual std::optional<Image> decode(const std::string& path) = 0;
 };
 
