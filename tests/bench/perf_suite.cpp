@@ -15,6 +15,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <execinfo.h>
 #include <malloc.h>
 #include <sqlite3.h>
 
@@ -49,13 +50,26 @@
 // Every allocation of the process, counted (operator new is the only way our code allocates).
 namespace {
 std::atomic<long> allocations{0};
+// Set while measured frames run with PERF_SUITE_ALLOC_STACKS set: each allocation's stack goes
+// to stderr (to find where a frame allocates).
+std::atomic<bool> printStacks{false};
+[[gnu::noinline]] void printStack() {
+  if (!printStacks.exchange(false)) return;
+  void* frames[16];
+  backtrace_symbols_fd(frames, backtrace(frames, 16), 2);
+  std::fputs("--\n", stderr);
+  printStacks = true;
 }
+}  // namespace
 void* operator new(std::size_t n) {
   ++allocations;
+  printStack();
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
 void* operator new[](std::size_t n) { return operator new(n); }
+// The replacements pair malloc with free; GCC cannot see that they replace each other.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
@@ -317,15 +331,17 @@ int heapSwitches(int switches) {
 int idleAllocs(int frames) {
   Game game("software", true);
   game.play("wait 2.5\ntap @cross\nwait 12\n");
-  for (int i = 0; i < 60; ++i) {
+  for (int i = 0; i < 900; ++i) {  // every picture of the idle scene drawn once
     game.stage->stepFrame();
     game.stage->drawFrame();
   }
   const long before = allocations.load();
+  printStacks = std::getenv("PERF_SUITE_ALLOC_STACKS") != nullptr;
   for (int i = 0; i < frames; ++i) {
     game.stage->stepFrame();
     game.stage->drawFrame();
   }
+  printStacks = false;
   std::printf("%.3f\n", double(allocations.load() - before) / frames);
   return 0;
 }
