@@ -12,7 +12,7 @@
 namespace stablestyle::desktop {
 
 struct ProgramFiles {
-  std::string demoScene;  // the demonstration scene file (absolute)
+  std::string demoScene;  // the demonstration scene file (an asset name)
 };
 
 int runProgram(const DesktopOptions& options, const ProgramFiles& files);
