@@ -17,22 +17,9 @@ void writePlatformLog(int priority, const char* tag, const char* text) {
 }
 
 void PlatformLogSink::write(LogLevel level, const std::string& text) {
-  int priority = kLogDebug;
-  switch (level) {
-    case LogLevel::debug:
-      priority = kLogDebug;
-      break;
-    case LogLevel::info:
-      priority = kLogInfo;
-      break;
-    case LogLevel::warning:
-      priority = kLogWarning;
-      break;
-    case LogLevel::error:
-      priority = kLogError;
-      break;
-  }
-  writePlatformLog(priority, tag_.c_str(), text.c_str());
+  // In the order of LogLevel: debug, info, warning, error.
+  constexpr int kPriorities[] = {kLogDebug, kLogInfo, kLogWarning, kLogError};
+  writePlatformLog(kPriorities[static_cast<int>(level)], tag_.c_str(), text.c_str());
 }
 
 }  // namespace stage::android

@@ -1,15 +1,13 @@
 // Stands in for the host activity of the phone build: what an activity does with the game
 // library at each step of its life (load it and call its entry point on creation, start the
-// stage when its surface exists, a frame for every frame drawn, pause and resume), headless,
-// and the static methods the game's host bridge calls, which it writes down.
+// stage when its surface exists, a frame for every frame drawn, pause and resume), headless.
+// The static methods the game's host bridge calls (loadAd, showAd, hideAd, getUniqueID) and
+// takeCalls, which reads back what they wrote down, are the host stand-in's.
 package org.stablestyle.app;
 
-import java.util.ArrayList;
-import java.util.List;
+import org.stablestyle.test.HostActivity;
 
-public final class AppActivity {
-  private static final List<String> calls = new ArrayList<>();
-
+public final class AppActivity extends HostActivity {
   private AppActivity() {}
 
   // The library's native methods, registered by its JNI_OnLoad.
@@ -67,35 +65,5 @@ public final class AppActivity {
 
   public static String takeTrace() {
     return nativeTakeTrace();
-  }
-
-  // The host bridge's methods.
-  public static void loadAd(int placement) {
-    record("loadAd", placement);
-  }
-
-  public static void showAd(int placement) {
-    record("showAd", placement);
-  }
-
-  public static void hideAd(int placement) {
-    record("hideAd", placement);
-  }
-
-  public static String getUniqueID() {
-    record("getUniqueID", 0);
-    return "phone-harness";
-  }
-
-  // The host calls since the last look, "method argument" a line.
-  public static synchronized String takeCalls() {
-    StringBuilder text = new StringBuilder();
-    for (String call : calls) text.append(call).append('\n');
-    calls.clear();
-    return text.toString();
-  }
-
-  private static synchronized void record(String method, int argument) {
-    calls.add(method + " " + argument);
   }
 }
