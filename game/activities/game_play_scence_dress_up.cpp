@@ -147,7 +147,8 @@ void GamePlayScenceDressUp::place() {
 }
 
 void GamePlayScenceDressUp::settle() {
-  playEffect(item_grid_names::praiseSound(randomBelow(stage(), item_grid_names::kPraiseSoundCount)).c_str(),
+  playEffect(item_grid_names::praiseSound(randomBelow(stage(), item_grid_names::kPraiseSoundCount))
+                 .c_str(),
              false);
   if (shineStars != nullptr) shineStars->resetSystem();
   busy = false;

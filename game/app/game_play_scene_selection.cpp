@@ -26,7 +26,8 @@ using namespace shell_names;
 namespace {
 
 // Board i leads to activity i + 1.
-constexpr std::array<std::shared_ptr<stage::Scene> (*)(stage::Stage&), GamePlaySceneSelection::kBoardCount>
+constexpr std::array<std::shared_ptr<stage::Scene> (*)(stage::Stage&),
+                     GamePlaySceneSelection::kBoardCount>
     kBoardScenes = {&makeCleaningScene, &makeSpaScene, &makeMakeUpScene, &makeDressUpScene};
 
 }  // namespace

@@ -29,9 +29,7 @@ namespace stablestyle {
 
 using namespace shell_names;
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 std::shared_ptr<stage::Scene> MainMenu::scene(stage::Stage& stage) {
   auto scene = stage::Scene::create();
@@ -185,7 +183,8 @@ void MainMenu::privacyTap() {
   moreFunReady = false;
   playEffect(music_names::kSelectionSound, false);
   stage().settings().setBool(promotion_names::kPrivacyLoadKey, false);
-  if (std::shared_ptr<lorvikPolicy> policy = lorvikPolicy::createlorvikPolicy(stage(), nullptr, this)) {
+  if (std::shared_ptr<lorvikPolicy> policy =
+          lorvikPolicy::createlorvikPolicy(stage(), nullptr, this)) {
     addChild(policy, kPrivacyZ);
     policy->showpolicyBg();
   }

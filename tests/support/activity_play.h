@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app_names.h"
 #include "app/app_delegate.h"
+#include "app/app_names.h"
 #include "promotion/promotion.h"
 #include "stage/scene.h"
 #include "support/headless_stage.h"
