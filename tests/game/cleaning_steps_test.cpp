@@ -301,4 +301,22 @@ TEST_F(CleaningSteps, TheSprayEndsTheActivityWithTheLevelUpPopUp) {
   EXPECT_TRUE(h.trace.contains("effect", {{"path", "sounds/hand-shower.mp3"}, {"loop", true}}));
 }
 
+// The home and next buttons hidden under the pop-up (scaled to 0) are hit by nothing, not even a
+// tap at exactly their positions.
+TEST_F(CleaningSteps, TheButtonsScaledAwayUnderThePopUpAreHitByNothing) {
+  startPlaying();
+  playUpTo(CleaningStep::bee);
+  const double sprayed = h->time();
+  drag("btn6", "bee");
+  waitUntil(sprayed + 6.3333);
+  ASSERT_NE(node("LevelUp"), nullptr);
+  for (const stage::Vec2 point : {stage::Vec2{120, 30}, stage::Vec2{880, 30}}) {
+    tap(point);
+    h.stepFrames(1);
+  }
+  wait(1.0);
+  EXPECT_EQ(sceneNames(), std::vector<std::string>{"GamePlaySceneCleaning"});
+  EXPECT_TRUE(h->settings().getBool("touchState", true)) << "no button locked the touch";
+}
+
 }  // namespace
