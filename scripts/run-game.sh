@@ -36,6 +36,9 @@ run --headless --seed 1 --data "$data/cleaning" --scene cleaning \
 run --headless --seed 1 --data "$data/promotion" --scene promotion-demo \
   --script "$root/scripts/tours/promotion.script" --shots "$shots" \
   --trace "$shots/promotion-trace.jsonl"
+run --headless --seed 5 --data "$data/dressup" --scene dressup \
+  --script "$root/tests/e2e/dressup.script" --shots "$shots" --trace "$shots/dressup-trace.jsonl"
+cp "$data/dressup/GalleryImageName.png" "$shots/dressup-GalleryImageName.png"
 echo "Screenshots:"
 ls -1 "$shots"/*.png
-echo "Traces: $shots/cleaning-trace.jsonl, $shots/promotion-trace.jsonl"
+echo "Traces: $shots/cleaning-trace.jsonl, $shots/promotion-trace.jsonl, $shots/dressup-trace.jsonl"
