@@ -41,7 +41,8 @@ class ImageDecoder {
   virtual ~ImageDecoder() = default;
   // Pixel size of a PNG or JPEG file from its header, or nothing when unreadable.
   virtual std::optional<Size> size(const std::string& path) = 0;
-  // Decoded pixels; nothing where the decoder only reads sizes. Safe to call from any thread.
+  // Decoded pixels; nothing where the decoder only reads sizes, and nothing of a picture larger
+  // than kMaxPictureSide (stage/picture_file.h). Safe to call from any thread.
   virtual std::optional<Image> decode(const std::string& path) = 0;
 };
 
