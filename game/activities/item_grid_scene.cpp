@@ -14,6 +14,15 @@ using namespace item_grid_names;
 ItemGridScene::ItemGridScene(const ActivityFrameValues& frame, const ItemGridValues& grid)
     : ActivityScene(frame), grid_(grid) {}
 
+std::vector<std::string> ItemGridScene::requiredNodes() const {
+  std::vector<std::string> paths = {kGridNode};
+  for (int arrow : {kNextArrowIndex, kPrevArrowIndex}) {
+    paths.push_back(std::string(kGridNode) + "/" + indexed(kGridArrowNode, arrow));
+  }
+  for (int i = 0; i < kCategoryCount; ++i) paths.push_back(indexed(kCategoryButtonNode, i));
+  return paths;
+}
+
 void ItemGridScene::resetGridState() {
   categoryEnabled.fill(false);
   currentPage = 0;

@@ -116,6 +116,7 @@ void startLevelUp(stage::Stage& stage) {
 
 const Screen kScreens[] = {
     {"cleaning", [](stage::Stage& s) { startByName(s, "cleaning"); }, "homeButton", true},
+    {"dressup", [](stage::Stage& s) { startByName(s, "dressup"); }, "homeButton", true},
     {"promotion-demo", [](stage::Stage& s) { startByName(s, "promotion-demo"); }, "nextButton",
      true},
     {"level-up", startLevelUp, "home", false},
