@@ -116,7 +116,8 @@ void startLevelUp(stage::Stage& stage) {
 
 const Screen kScreens[] = {
     {"cleaning", [](stage::Stage& s) { startByName(s, "cleaning"); }, "homeButton", true},
-    {"dressup", [](stage::Stage& s) { startByName(s, "dressup"); }, "homeButton", true},
+    // Not left: its home leads to the main menu, which is played in its own row.
+    {"dressup", [](stage::Stage& s) { startByName(s, "dressup"); }, "", true},
     {"promotion-demo", [](stage::Stage& s) { startByName(s, "promotion-demo"); }, "nextButton",
      true},
     {"level-up", startLevelUp, "home", false},
@@ -175,6 +176,7 @@ class BrokenPack : public ::testing::TestWithParam<Screen> {
   }
 
   static stage::Node* node(stagetest::HeadlessStage& h, const std::string& name) {
+    if (name.empty()) return nullptr;  // no such button (unnamed nodes are not buttons)
     stage::Scene* scene = h->runningScene();
     return scene != nullptr ? scene->findShallowest(name) : nullptr;
   }
