@@ -73,7 +73,7 @@ void GamePlaySceneSelection::buildPony() {
   ponyNode = sceneRoot->lookup(activity_names::kPonyNode);
   ponyTimeline = heldTimelineOn(ponyNode, kPonyFile, kPonyStartFrame);
   ponyIdleTimeline = heldTimelineOn(ponyNode, kPonyFile, kPonyStartFrame);
-  if (ponyTimeline != nullptr) ponyTimeline->play(activity_names::kBreathingAnimation, true);
+  playOn(ponyTimeline, activity_names::kBreathingAnimation, true);
 }
 
 void GamePlaySceneSelection::onEnter() {
@@ -111,11 +111,10 @@ void GamePlaySceneSelection::onEnterTransitionDidFinish() {
 }
 
 void GamePlaySceneSelection::startChoosing() {
-  // A timeline that its scene file lacks stays null; the boards still arm.
-  if (ponyTimeline != nullptr) ponyTimeline->play(shell_names::kCharacterAnimation, true);
+  playOn(ponyTimeline, shell_names::kCharacterAnimation, true);
   playEffect(kModeChooseSound, false);
-  if (buttonTimeline != nullptr) buttonTimeline->play(kButtonAnimation, true);
-  if (birdTimeline != nullptr) birdTimeline->play(activity_names::kBirdAnimation, true);
+  playOn(buttonTimeline, kButtonAnimation, true);
+  playOn(birdTimeline, activity_names::kBirdAnimation, true);
   boardReady.fill(true);
 }
 

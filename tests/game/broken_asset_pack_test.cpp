@@ -121,6 +121,9 @@ const Screen kScreens[] = {
     {"promotion-demo", [](stage::Stage& s) { startByName(s, "promotion-demo"); }, "nextButton",
      true},
     {"level-up", startLevelUp, "home", false},
+    {"splash", [](stage::Stage& s) { startByName(s, "splash"); }, "", false},
+    {"main-menu", [](stage::Stage& s) { startByName(s, "main-menu"); }, "playBtn", true},
+    {"selection", [](stage::Stage& s) { startByName(s, "selection"); }, "homeButton", true},
 };
 
 class BrokenPack : public ::testing::TestWithParam<Screen> {
@@ -164,9 +167,10 @@ class BrokenPack : public ::testing::TestWithParam<Screen> {
     tapNode(h, "crossbtn");
     h.stepSeconds(2.5);
     const std::size_t scenes = h.trace.count("scene");
-    const bool canLeave = node(h, GetParam().leaveButton) != nullptr;
-    tapNode(h, GetParam().leaveButton);
-    h.stepSeconds(1.0);
+    const std::string leave = GetParam().leaveButton;
+    const bool canLeave = !leave.empty() && node(h, leave) != nullptr;
+    if (canLeave) tapNode(h, leave);
+    h.stepSeconds(2.0);  // the main menu's play changes 1.5 s after the tap
     if (canLeave) {
       EXPECT_GT(h.trace.count("scene"), scenes) << "the leave button still works";
     }
@@ -208,8 +212,9 @@ class BrokenPack : public ::testing::TestWithParam<Screen> {
   // Whether `p` lies on a button that changes the scene (tapped last, on purpose) or opens the
   // more-apps screen, which holds the screen until its cross is tapped.
   static bool leavesTheScreen(stagetest::HeadlessStage& h, stage::Vec2 p) {
-    for (const char* name : {"homeButton", "nextButton", "home", "replay", "next",
-                             "apppromotionbtn", "promotionButton"}) {
+    for (const char* name :
+         {"homeButton", "nextButton", "home", "replay", "next", "playBtn", "boards0", "boards1",
+          "boards2", "boards3", "apppromotionbtn", "promotionButton", "moreFun", "privacybtn"}) {
       stage::Node* n = node(h, name);
       if (n != nullptr && n->parent() != nullptr &&
           n->boundingBox().contains(n->parent()->convertToNodeSpace(p))) {
