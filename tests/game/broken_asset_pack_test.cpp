@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_delegate.h"
 #include "app/app_entry.h"
 #include "app/app_names.h"
 #include "app/level_up.h"
@@ -100,7 +101,7 @@ struct Screen {
 };
 
 void startByName(stage::Stage& stage, const char* name) {
-  stage.runWithScene(stablestyle::makeSceneByName(name));
+  stage.runWithScene(stablestyle::makeSceneByName(stage, name));
 }
 
 void startLevelUp(stage::Stage& stage) {
@@ -108,7 +109,7 @@ void startLevelUp(stage::Stage& stage) {
   auto below = stage::Layer::create();
   scene->addChild(below);
   stage.runWithScene(scene);
-  if (auto levelUp = stablestyle::LevelUp::createLevelUp(nullptr, below.get(), 1)) {
+  if (auto levelUp = stablestyle::LevelUp::createLevelUp(stage, nullptr, below.get(), 1)) {
     below->addChild(levelUp, 5);
     levelUp->showLevel();
   }
@@ -139,8 +140,9 @@ class BrokenPack : public ::testing::TestWithParam<Screen> {
       const std::string whole = stagetest::readFile(std::string(STAGE_ASSET_ROOT) + "/" + file);
       stagetest::writeFile(broken.string(), damaged(whole, damage));
     }
-    stablestyle::Promotion::resetForTesting();
     stagetest::HeadlessStage h(overlayOptions(overlay.path()));
+    stablestyle::AppDelegate app;  // owns the feed client and the host bridge
+    app.attach(h.stage());
     if (h->view() == nullptr) h->setView(std::make_unique<stage::View>("thisGame"));
     h->view()->setDesignResolutionSize(960, 640, stage::ResolutionPolicy::exactFit);
     GetParam().start(h.stage());
@@ -176,7 +178,6 @@ class BrokenPack : public ::testing::TestWithParam<Screen> {
     }
     EXPECT_EQ(h->validate(), "");
     h->missing().clear();
-    stablestyle::Promotion::resetForTesting();
   }
 
   static stage::Node* node(stagetest::HeadlessStage& h, const std::string& name) {
@@ -256,9 +257,10 @@ TEST(BrokenCleaningPack, SaysWhatItLacksAndKeepsPlayOff) {
   const std::string whole =
       stagetest::readFile(std::string(STAGE_ASSET_ROOT) + "/scenes/Cleaning.csb");
   stagetest::writeFile(overlay.file("scenes/Cleaning.csb"), damaged(whole, Damage::halfTheNames));
-  stablestyle::Promotion::resetForTesting();
   stagetest::HeadlessStage h(overlayOptions(overlay.path()));
-  h->runWithScene(stablestyle::makeSceneByName("cleaning"));
+  stablestyle::AppDelegate app;  // owns the feed client and the host bridge
+  app.attach(h.stage());
+  h->runWithScene(stablestyle::makeSceneByName(h.stage(), "cleaning"));
   h.stepSeconds(1.0);
   bool said = false;
   for (const auto& e : h.trace.named("log")) {
@@ -270,7 +272,6 @@ TEST(BrokenCleaningPack, SaysWhatItLacksAndKeepsPlayOff) {
   EXPECT_TRUE(said);
   EXPECT_FALSE(h->missing().entries().empty());
   h->missing().clear();
-  stablestyle::Promotion::resetForTesting();
 }
 
 }  // namespace

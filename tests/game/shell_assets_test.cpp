@@ -47,12 +47,12 @@ class ShellAssets : public stagetest::PromotionScreen {};
 TEST_F(ShellAssets, EverySceneFileHasItsNodesAndAnimations) {
   for (const SceneFileNames& names : kSceneFiles) {
     SCOPED_TRACE(names.file);
-    std::shared_ptr<stage::Node> root = stage::loadSceneNode(names.file);
+    std::shared_ptr<stage::Node> root = stage::loadSceneNode(h.stage(), names.file);
     ASSERT_NE(root, nullptr);
     for (const std::string& path : names.nodes) {
       EXPECT_NE(root->findByPath(path), nullptr) << path;
     }
-    std::shared_ptr<stage::Timeline> timeline = stage::loadTimeline(names.file);
+    std::shared_ptr<stage::Timeline> timeline = stage::loadTimeline(h.stage(), names.file);
     for (const std::string& animation : names.animations) {
       EXPECT_TRUE(timeline->hasAnimation(animation)) << animation;
     }
