@@ -1,6 +1,7 @@
 #include "activities/game_play_scence_dress_up.h"
 
 #include "activities/activity_frame_values.h"
+#include "activities/activity_names.h"
 #include "activities/timed_steps.h"
 #include "stage/actions.h"
 #include "stage/node.h"
@@ -14,14 +15,6 @@ namespace stablestyle {
 using namespace dress_up_names;
 using item_grid_names::indexed;
 
-namespace {
-
-int randomBelow(stage::Stage& stage, int count) {
-  return static_cast<int>(stage.random()() % static_cast<unsigned>(count));
-}
-
-}  // namespace
-
 GamePlayScenceDressUp::GamePlayScenceDressUp(stage::Stage& stage)
     : ItemGridScene(stage, kDressUpFrame, kDressUpGrid) {}
 
@@ -32,6 +25,18 @@ std::shared_ptr<stage::Scene> GamePlayScenceDressUp::scene(stage::Stage& stage) 
 std::shared_ptr<GamePlayScenceDressUp> GamePlayScenceDressUp::create(stage::Stage& stage,
                                                                      stage::PhysicsWorld* world) {
   return makeLayer<GamePlayScenceDressUp>(stage, world);
+}
+
+std::vector<std::string> GamePlayScenceDressUp::requiredNodes() const {
+  std::vector<std::string> paths = ItemGridScene::requiredNodes();
+  for (const char* name : {kHandPointerNode, kItemCarrierNode, kShineStarsNode}) {
+    paths.emplace_back(name);
+  }
+  for (int c = 0; c < 4; ++c) paths.push_back(indexed(kDropZoneNode, c));
+  const std::string pony = activity_names::kPonyNode;
+  for (const char* target : kTargetPaths) paths.push_back(pony + "/" + target);
+  for (const char* leg : kExtraLegPaths) paths.push_back(pony + "/" + leg);
+  return paths;
 }
 
 void GamePlayScenceDressUp::initActivity() {
@@ -137,7 +142,7 @@ void GamePlayScenceDressUp::place() {
     target->setTexture(wornPicture());
     target->setVisible(true);
   }
-  playEffect(placementSound(randomBelow(stage(), kPlacementSoundCount)).c_str(), false);
+  playEffect(placementSound(randomBelow(kPlacementSoundCount)).c_str(), false);
   if (c == kLegCategory) {  // the other legs take the same boots; their visibility stays
     for (stage::Sprite* leg : extraLegs) {
       if (leg != nullptr) leg->setTexture(wornPicture());
@@ -147,8 +152,7 @@ void GamePlayScenceDressUp::place() {
 }
 
 void GamePlayScenceDressUp::settle() {
-  playEffect(item_grid_names::praiseSound(randomBelow(stage(), item_grid_names::kPraiseSoundCount))
-                 .c_str(),
+  playEffect(item_grid_names::praiseSound(randomBelow(item_grid_names::kPraiseSoundCount)).c_str(),
              false);
   if (shineStars != nullptr) shineStars->resetSystem();
   busy = false;

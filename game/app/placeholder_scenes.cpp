@@ -5,9 +5,6 @@
 
 namespace stablestyle {
 
-std::shared_ptr<stage::Scene> makeSpaScene(stage::Stage&) {
-  return makePlaceholderScene("GamePlaySceneSpa");
-}
 std::shared_ptr<stage::Scene> makeMakeUpScene(stage::Stage&) {
   return makePlaceholderScene("GamePlaySceneMakeUp");
 }

@@ -2,6 +2,7 @@
 
 #include "activities/game_play_scence_dress_up.h"
 #include "activities/game_play_scene_cleaning.h"
+#include "activities/game_play_scene_spa.h"
 #include "app/game_play_scene_selection.h"
 #include "app/main_menu.h"
 #include "app/splash.h"
@@ -19,6 +20,9 @@ std::shared_ptr<stage::Scene> makeSelectionScene(stage::Stage& stage) {
 }
 std::shared_ptr<stage::Scene> makeCleaningScene(stage::Stage& stage) {
   return GamePlaySceneCleaning::scene(stage);
+}
+std::shared_ptr<stage::Scene> makeSpaScene(stage::Stage& stage) {
+  return GamePlaySceneSpa::scene(stage);
 }
 std::shared_ptr<stage::Scene> makeDressUpScene(stage::Stage& stage) {
   return GamePlayScenceDressUp::scene(stage);
