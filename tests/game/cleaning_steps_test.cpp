@@ -45,7 +45,7 @@ class CleaningSteps : public CleaningPlay {
   // Seconds after `from` at which the effects that `matches` were played.
   std::vector<double> timesAfter(double from, bool (*matches)(const std::string&)) const {
     std::vector<double> out;
-    for (const stage::TraceEvent& e : h.trace.named("effect")) {
+    for (const stagetest::TraceRecord& e : h.trace.named("effect")) {
       if (matches(e.fields.at("path").get<std::string>())) out.push_back(e.t - from);
     }
     return out;
@@ -266,7 +266,7 @@ TEST_F(CleaningSteps, ThePraiseIsDrawnAnewFromTheSeededRandomSource) {
   startPlaying();
   playUpTo(CleaningStep::hammer);
   std::vector<std::string> praise;
-  for (const stage::TraceEvent& e : h.trace.named("effect")) {
+  for (const stagetest::TraceRecord& e : h.trace.named("effect")) {
     const std::string path = e.fields.at("path");
     if (path.rfind("sounds/CleaningExp/", 0) == 0) praise.push_back(path);
   }

@@ -129,7 +129,7 @@ class ActivityPlay : public ::testing::Test {
   // --- what the trace recorded -------------------------------------------------------------
   std::size_t effectCount(const std::string& path) const {
     std::size_t n = 0;
-    for (const stage::TraceEvent& e : h.trace.named("effect")) {
+    for (const stagetest::TraceRecord& e : h.trace.named("effect")) {
       if (e.fields.at("path") == path) ++n;
     }
     return n;
@@ -137,14 +137,14 @@ class ActivityPlay : public ::testing::Test {
   // The effects played since the trace was last cleared, in order.
   std::vector<std::string> effects() const {
     std::vector<std::string> out;
-    for (const stage::TraceEvent& e : h.trace.named("effect")) {
+    for (const stagetest::TraceRecord& e : h.trace.named("effect")) {
       out.push_back(e.fields.at("path").get<std::string>());
     }
     return out;
   }
   std::vector<std::string> sceneNames() const {
     std::vector<std::string> out;
-    for (const stage::TraceEvent& e : h.trace.named("scene")) {
+    for (const stagetest::TraceRecord& e : h.trace.named("scene")) {
       out.push_back(e.fields.at("name").get<std::string>());
     }
     return out;

@@ -213,7 +213,7 @@ class CleaningPlay : public ::testing::Test {
   // --- what the trace recorded -------------------------------------------------------------
   std::size_t effectCount(const std::string& path) const {
     std::size_t n = 0;
-    for (const stage::TraceEvent& e : h.trace.named("effect")) {
+    for (const stagetest::TraceRecord& e : h.trace.named("effect")) {
       if (e.fields.at("path") == path) ++n;
     }
     return n;
@@ -221,21 +221,21 @@ class CleaningPlay : public ::testing::Test {
   // The stage times (rounded to 1/100 s) at which `path` was played.
   std::vector<double> effectTimes(const std::string& path) const {
     std::vector<double> out;
-    for (const stage::TraceEvent& e : h.trace.named("effect")) {
+    for (const stagetest::TraceRecord& e : h.trace.named("effect")) {
       if (e.fields.at("path") == path) out.push_back(std::round(e.t * 100) / 100);
     }
     return out;
   }
   std::size_t praiseCount() const {
     std::size_t n = 0;
-    for (const stage::TraceEvent& e : h.trace.named("effect")) {
+    for (const stagetest::TraceRecord& e : h.trace.named("effect")) {
       if (e.fields.at("path").get<std::string>().rfind("sounds/CleaningExp/", 0) == 0) ++n;
     }
     return n;
   }
   std::vector<std::string> sceneNames() const {
     std::vector<std::string> out;
-    for (const stage::TraceEvent& e : h.trace.named("scene")) {
+    for (const stagetest::TraceRecord& e : h.trace.named("scene")) {
       out.push_back(e.fields.at("name").get<std::string>());
     }
     return out;
