@@ -5,7 +5,6 @@
 
 namespace stablestyle {
 
-std::shared_ptr<stage::Scene> makeSpaScene() { return makePlaceholderScene("GamePlaySceneSpa"); }
 std::shared_ptr<stage::Scene> makeMakeUpScene() {
   return makePlaceholderScene("GamePlaySceneMakeUp");
 }

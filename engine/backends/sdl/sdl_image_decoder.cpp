@@ -1,4 +1,5 @@
-// SdlImageDecoder: the header reader for sizes; IMG_Load and one conversion to RGBA for pixels.
+// SdlImageDecoder: the header reader for sizes; IMG_Load and one conversion to RGBA for pixels,
+// of a PNG or JPEG whose header says it fits in a texture.
 
 #include "sdl/sdl_image_decoder.h"
 
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "headless/headless_platform.h"
+#include "stage/picture_file.h"
 
 namespace stage::sdl {
 
@@ -76,6 +78,8 @@ bool endsWhole(const std::string& path) {
 std::optional<Size> SdlImageDecoder::size(const std::string& path) {
   const std::optional<Size> header = headless::PictureSizeReader().size(path);
   if (!header || endsWhole(path)) return header;
+  // Too large for a texture: refused on the header's word, never decoded to check it.
+  if (!fitsInATexture(*header)) return header;
   // A cut file, or one of another format: only decoding tells whether it is a picture.
   SDL_Surface* surface = IMG_Load(path.c_str());
   if (!surface) return std::nullopt;
@@ -85,6 +89,9 @@ std::optional<Size> SdlImageDecoder::size(const std::string& path) {
 }
 
 std::optional<Image> SdlImageDecoder::decode(const std::string& path) {
+  // A header can claim any size: nothing larger than a texture is decoded.
+  const auto header = size(path);
+  if (!header || !fitsInATexture(*header)) return std::nullopt;
   SDL_Surface* loaded = IMG_Load(path.c_str());
   if (!loaded) return std::nullopt;
   Image image;
