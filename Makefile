@@ -3,7 +3,10 @@
 #               where there is no display)
 #   make test   builds everything and runs the whole test suite
 BUILD ?= build
-JOBS ?= $(shell nproc)
+# As many jobs as there are cores and as the free memory holds (scripts/build-jobs.sh); the
+# sanitizer builds take more memory a unit.
+JOBS ?= $(shell scripts/build-jobs.sh)
+SANITIZE_JOBS ?= $(shell scripts/build-jobs.sh 2048)
 CMAKE_FLAGS ?=
 
 .PHONY: all deps configure build test run sanitize clean
@@ -17,6 +20,7 @@ configure: deps
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
+	@echo "building with $(JOBS) jobs"
 	@cmake --build $(BUILD) -j $(JOBS)
 
 test: build
@@ -27,7 +31,8 @@ run: build
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:
-	@$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DSTAGE_SANITIZE=ON -DSTAGE_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug"
+	@$(MAKE) test BUILD=build-asan JOBS=$(SANITIZE_JOBS) \
+	  CMAKE_FLAGS="-DSTAGE_SANITIZE=ON -DSTAGE_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug"
 
 clean:
 	rm -rf build build-asan

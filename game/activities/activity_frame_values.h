@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "activities/held_object.h"
 #include "app/scene_factories.h"
 #include "stage/geometry.h"
 
@@ -35,6 +36,7 @@ struct ActivityFrameValues {
   const char* startSound;  // played when the banner has closed; null for none
   std::array<FrameTouchTest, 4> touchTests;
   std::size_t touchTestCount;
+  DragRules dragRules;  // how held objects follow the finger and go home
 };
 
 inline constexpr ActivityFrameValues kCleaningFrame{
@@ -56,6 +58,7 @@ inline constexpr ActivityFrameValues kCleaningFrame{
     .startSound = nullptr,
     .touchTests = {FrameTouchTest::promotion, FrameTouchTest::home, FrameTouchTest::next},
     .touchTestCount = 3,
+    .dragRules = {.topBandY = 544, .flightSeconds = 0.3},
 };
 
 inline constexpr ActivityFrameValues kSpaFrame{
@@ -77,6 +80,7 @@ inline constexpr ActivityFrameValues kSpaFrame{
     .startSound = "sounds/spastart.mp3",
     .touchTests = {FrameTouchTest::promotion, FrameTouchTest::home, FrameTouchTest::next},
     .touchTestCount = 3,
+    .dragRules = {.topBandY = 544, .flightSeconds = 0.3},
 };
 
 inline constexpr ActivityFrameValues kMakeUpFrame{
@@ -99,6 +103,7 @@ inline constexpr ActivityFrameValues kMakeUpFrame{
     .touchTests = {FrameTouchTest::promotion, FrameTouchTest::home, FrameTouchTest::next,
                    FrameTouchTest::camera},
     .touchTestCount = 4,
+    .dragRules = {.topBandY = 544, .flightSeconds = 0.3},
 };
 
 inline constexpr ActivityFrameValues kDressUpFrame{
@@ -121,6 +126,7 @@ inline constexpr ActivityFrameValues kDressUpFrame{
     .touchTests = {FrameTouchTest::home, FrameTouchTest::promotion, FrameTouchTest::next,
                    FrameTouchTest::camera},
     .touchTestCount = 4,
+    .dragRules = {.topBandY = 544, .flightSeconds = 0.3},
 };
 
 }  // namespace stablestyle

@@ -1,6 +1,11 @@
 #include "activities/activity_scene.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "activities/activity_names.h"
+#include "activities/timed_steps.h"
 #include "promotion/big_banner_promotion.h"
 #include "promotion/exit_menu.h"
 #include "promotion/game_play.h"
@@ -288,5 +293,102 @@ void ActivityScene::restartSparkleAt(stage::Vec2 point) {
 }
 
 void ActivityScene::restartFinishBurst() { finishBurst->resetSystem(); }
+
+// --- held objects ----------------------------------------------------------------------------
+
+bool HeldObject::reachesTarget() const {
+  return target != nullptr && node->boundingBox().intersects(target->boundingBox());
+}
+
+bool HeldObject::rubDone() const {
+  const RubLayer& gauge = rub.layers.front();
+  const int opacity = gauge.layer->opacity();
+  return gauge.step > 0 ? opacity >= rub.doneAt : opacity < rub.doneAt;
+}
+
+void ActivityScene::moveHeldObjects(std::span<HeldObject* const> objects, stage::Vec2 p) {
+  std::vector<HeldObject*> held;
+  for (HeldObject* object : objects) {
+    if (object->held) held.push_back(object);
+  }
+  for (HeldObject* object : held) {
+    dragOrSendHome(*object, p);
+    testTarget(*object);
+  }
+}
+
+void ActivityScene::liftHeldObjects(std::span<HeldObject* const> objects) {
+  for (HeldObject* object : objects) {
+    object->loopSoundOn = false;
+    if (object->held) sendHome(*object);
+  }
+}
+
+void ActivityScene::dragOrSendHome(HeldObject& object, stage::Vec2 p) {
+  if (object.node->position().y < values_.dragRules.topBandY) {
+    object.node->setPosition(p);
+  } else {
+    sendHome(object);
+  }
+}
+
+void ActivityScene::sendHome(HeldObject& object) {
+  object.held = false;
+  if (object.onLetGo) object.onLetGo();
+  if (!object.fliesHome) return;
+  busy = true;
+  flyHome(object);
+  TimedSteps(this).after(object.returnDelay, [&object] { object.onReturned(); }).run();
+}
+
+void ActivityScene::flyHome(const HeldObject& object) {
+  object.node->runAction(stage::MoveTo::create(values_.dragRules.flightSeconds, object.home));
+}
+
+void ActivityScene::testTarget(HeldObject& object) {
+  if (!object.rubs()) {
+    if (object.reachesTarget()) object.onReached();
+    return;
+  }
+  if (!object.reachesTarget()) {
+    rubAway(object);
+  } else if (object.rubDone()) {
+    object.onReached();
+  } else {
+    rubOnce(object);
+  }
+}
+
+void ActivityScene::rubOnce(HeldObject& object) {
+  const RubRule& rub = object.rub;
+  for (const RubLayer& layer : rub.layers) {
+    const int opacity = std::clamp(layer.layer->opacity() + layer.step, 0, 255);
+    layer.layer->setOpacity(static_cast<std::uint8_t>(opacity));
+  }
+  if (rub.sound != nullptr && rub.soundEvery > 0) {
+    if (++object.rubCount % rub.soundEvery == 0) playEffect(rub.sound, false);
+  } else if (rub.sound != nullptr && !object.loopSoundOn) {
+    object.loopSoundOn = true;
+    playEffect(rub.sound, true);
+  }
+  if (rub.shown != nullptr) rub.shown->setVisible(true);
+}
+
+void ActivityScene::rubAway(HeldObject& object) {
+  object.rubCount = 0;
+  object.loopSoundOn = false;
+  if (object.rub.shown != nullptr) object.rub.shown->setVisible(false);
+  stopAllEffect();
+}
+
+void ActivityScene::finishRub(HeldObject& object) {
+  stopAllEffect();
+  for (const RubLayer& layer : object.rub.layers) layer.layer->setOpacity(layer.step > 0 ? 255 : 0);
+  object.rubCount = 0;
+  object.loopSoundOn = false;
+  if (object.rub.shown != nullptr) object.rub.shown->setVisible(false);
+  object.held = false;
+  object.enabled = false;
+}
 
 }  // namespace stablestyle

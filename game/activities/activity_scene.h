@@ -6,8 +6,10 @@
 // and its own play through the hooks below.
 
 #include <memory>
+#include <span>
 
 #include "activities/activity_frame_values.h"
+#include "activities/held_object.h"
 #include "promotion/load_ad.h"
 #include "stage/layer.h"
 #include "stage/physics.h"
@@ -71,6 +73,28 @@ class ActivityScene : public stage::Layer, public loadAd {
   // Moves the finger sparkle to `point` and starts it anew.
   void restartSparkleAt(stage::Vec2 point);
   void restartFinishBurst();
+
+  // --- held objects, moved by the scene's drag rules ---------------------------------------
+  // A move event: for every object held when it came, in the given order, the drag rule and then
+  // the target test, which also runs for an object that the drag rule has just sent home.
+  void moveHeldObjects(std::span<HeldObject* const> objects, stage::Vec2 p);
+  // A lift: every held object goes home; no looped rub sound counts as running any more.
+  void liftHeldObjects(std::span<HeldObject* const> objects);
+  // The drag rule: the object follows `p` while it is below the top band, else it goes home.
+  void dragOrSendHome(HeldObject& object, stage::Vec2 p);
+  // Let go: `held` cleared and the object's own undoing; then, for an object that flies home,
+  // `busy`, the flight and, after the return delay, its return hook.
+  void sendHome(HeldObject& object);
+  void flyHome(const HeldObject& object);
+  // The target test of one move event: the success on touching the target, or the rub rule.
+  void testTarget(HeldObject& object);
+  // One move event of a rub over the target (the gauge not yet at its threshold).
+  void rubOnce(HeldObject& object);
+  // The object left its target: the run of events and the looped sound end, sounds stop.
+  void rubAway(HeldObject& object);
+  // A finished rub: sounds stopped, the layers at their end opacities, the sound state reset,
+  // the shown node hidden, the object neither held nor armed.
+  void finishRub(HeldObject& object);
 
   stage::PhysicsWorld* physicsWorld = nullptr;
   stage::Node* exitMenuLayer = nullptr;

@@ -94,8 +94,6 @@ inline constexpr int kDustTool = 4, kWebTool = 5, kSprayTool = 6;
 // Rest positions of tools 5 and 6, fixed at creation.
 inline constexpr stage::Vec2 kWebToolHome{865.99f, 109.73f};
 inline constexpr stage::Vec2 kSprayToolHome{896.15f, 111.39f};
-// A held object whose y reaches this band is sent home.
-inline constexpr float kTopBandY = 544;
 // Paint is complete at this opacity; dust and web are clean below the other.
 inline constexpr int kPaintDoneOpacity = 240;
 inline constexpr int kCleanOpacity = 21;
@@ -105,7 +103,6 @@ inline constexpr float kBrushRestScale = 0.48f;
 inline constexpr float kDustToolRestScale = 0.3f;
 inline constexpr float kHeldScale = 1.0f;
 inline constexpr float kChosenSwatchScale = 1.0f;
-inline constexpr double kFlightSeconds = 0.3;
 inline constexpr double kSprayShrinkSeconds = 4;
 inline constexpr int kLevelUpZ = 5;
 

@@ -17,8 +17,8 @@ using namespace cleaning_names;
 
 // Steps 1 and 2: a loose item put on its place.
 void GamePlaySceneCleaning::placeItem(int item) {
-  itemDragging[item] = false;
-  itemEnabled[item] = false;
+  items[item].held = false;
+  items[item].enabled = false;
   busy = true;
   playRoot(indexed(kItemDrop, item), false);
   itemShadows[item]->setVisible(false);
@@ -42,7 +42,7 @@ void GamePlaySceneCleaning::armLantern() {
   praise();
   busy = false;
   playRoot(indexed(kItemAttention, 1), true);
-  itemEnabled[1] = true;
+  items[1].enabled = true;
 }
 
 void GamePlaySceneCleaning::ponyWatches() {
@@ -54,14 +54,16 @@ void GamePlaySceneCleaning::ponyWatches() {
 
 // The tools have come in: their rest positions are where the scene file puts them.
 void GamePlaySceneCleaning::armNailBox() {
-  for (int i = 0; i <= kDustTool; ++i) toolHome[i] = toolButtons[i]->position();
+  for (int i = 0; i <= kDustTool; ++i) tools[i].home = toolButtons[i]->position();
+  secondNail.home = tools[kNailTool].home;
+  brush.home = tools[kBrushTool].home;
   showToolAttention(kNailTool);
 }
 
 // Step 3: the first nail.
 void GamePlaySceneCleaning::driveFirstNail() {
-  toolDragging[kNailTool] = false;
-  toolEnabled[kNailTool] = false;
+  tools[kNailTool].held = false;
+  tools[kNailTool].enabled = false;
   busy = true;
   putNailBoxAway();
   playRoot(indexed(kNailApply, 0), false);
@@ -74,7 +76,7 @@ void GamePlaySceneCleaning::driveFirstNail() {
 
 void GamePlaySceneCleaning::putNailBoxAway() {
   toolButtons[kNailTool]->setVisible(false);
-  toolButtons[kNailTool]->setPosition(toolHome[kNailTool]);
+  toolButtons[kNailTool]->setPosition(tools[kNailTool].home);
 }
 
 void GamePlaySceneCleaning::nailBoxBack() {
@@ -86,14 +88,14 @@ void GamePlaySceneCleaning::nailBoxBack() {
 void GamePlaySceneCleaning::armSecondNail() {
   busy = false;
   playRoot(kSecondNailAttention, true);
-  secondNailArmed = true;
+  secondNail.enabled = true;
 }
 
 // Step 4: the second nail.
 void GamePlaySceneCleaning::driveSecondNail() {
   busy = true;
-  secondNailArmed = false;
-  secondNailDragging = false;
+  secondNail.enabled = false;
+  secondNail.held = false;
   putNailBoxAway();
   playRoot(indexed(kNailApply, 1), false);
   playEffect(kNailDropSound, false);
@@ -113,8 +115,8 @@ void GamePlaySceneCleaning::nailBoxBackAgain() {
 
 // Step 5: the hammer on the first nail.
 void GamePlaySceneCleaning::hammerNails() {
-  toolDragging[kHammerTool] = false;
-  toolEnabled[kHammerTool] = false;
+  tools[kHammerTool].held = false;
+  tools[kHammerTool].enabled = false;
   busy = true;
   playRoot(kHammerWorking, false);
   TimedSteps(this)
@@ -127,25 +129,12 @@ void GamePlaySceneCleaning::hammerNails() {
       .run();
 }
 
-// Step 6: the brush adds one opacity unit of paint per move event over the walls.
-void GamePlaySceneCleaning::rubPaint() {
-  if (paintLayer->opacity() >= kPaintDoneOpacity) {
-    paintComplete();
-    return;
-  }
-  if (++rubCount[kBrushTool] % kRubSoundEvery == 0) playEffect(kCreamRubSound, false);
-  paintLayer->setOpacity(static_cast<std::uint8_t>(paintLayer->opacity() + 1));
-}
-
+// Step 6: the brush has rubbed the paint in (one opacity unit a move event over the walls).
 void GamePlaySceneCleaning::paintComplete() {
-  stopAllEffect();
-  brushArmed = false;
-  brushDragging = false;
-  rubCount[kBrushTool] = 0;
-  paintLayer->setOpacity(255);
+  finishRub(brush);
   busy = true;
   restartFinishBurst();
-  flyHome(toolButtons[kBrushTool], toolHome[kBrushTool]);
+  flyHome(brush);
   toolButtons[kBrushTool]->setScale(kBrushRestScale);
   praise();
   TimedSteps(this).after(2.0, [this] { armTool(kDustbinTool); }).run();
@@ -156,8 +145,8 @@ void GamePlaySceneCleaning::dropRubbish(int piece) {
   dustbinTimeline->play(kHandIndicatorEmpty, false);
   busy = true;
   rubbishDone[piece] = true;
-  rubbishDragging[piece] = false;
-  rubbishEnabled[piece] = false;
+  rubbish[piece].held = false;
+  rubbish[piece].enabled = false;
   rubbishItems[piece]->setVisible(false);
   binTimeline->play(indexed(kBinDrop, piece), false);
   playEffect(kPutThingsSound, false);
@@ -180,25 +169,10 @@ void GamePlaySceneCleaning::checkRubbish() {
       .run();
 }
 
-// Steps 8 and 9: a wiper takes one opacity unit of dirt per move event over its target.
-void GamePlaySceneCleaning::rubDirt(int tool, stage::Node* target, const char* rubSound) {
-  if (target->opacity() < kCleanOpacity) {
-    dirtClean(tool, target);
-    return;
-  }
-  toolDirtOf(tool)->setVisible(true);
-  if (++rubCount[tool] % kRubSoundEvery == 0) playEffect(rubSound, false);
-  target->setOpacity(static_cast<std::uint8_t>(target->opacity() - 1));
-}
-
-void GamePlaySceneCleaning::dirtClean(int tool, stage::Node* target) {
-  stopAllEffect();
-  target->setOpacity(0);
-  toolDragging[tool] = false;
-  toolEnabled[tool] = false;
-  toolDirtOf(tool)->setVisible(false);
-  rubCount[tool] = 0;
-  flyHome(toolButtons[tool], toolHome[tool]);
+// Steps 8 and 9: a wiper has taken the dirt away (one opacity unit a move event over it).
+void GamePlaySceneCleaning::dirtClean(int tool) {
+  finishRub(tools[tool]);
+  flyHome(tools[tool]);
   if (tool == kDustTool) {
     toolButtons[tool]->setScale(kDustToolRestScale);
     TimedSteps(this)
@@ -217,8 +191,8 @@ void GamePlaySceneCleaning::dirtClean(int tool, stage::Node* target) {
 
 // Step 10: the spray drives the bee off; then the level-up pop-up.
 void GamePlaySceneCleaning::sprayBee() {
-  toolDragging[kSprayTool] = false;
-  toolEnabled[kSprayTool] = false;
+  tools[kSprayTool].held = false;
+  tools[kSprayTool].enabled = false;
   playRoot(kSprayWorking, false);
   TimedSteps(this)
       .after(0.5, [this] { startSpraying(); })

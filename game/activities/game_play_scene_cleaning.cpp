@@ -25,9 +25,9 @@ std::shared_ptr<GamePlaySceneCleaning> GamePlaySceneCleaning::create(stage::Phys
 
 void GamePlaySceneCleaning::initActivity() {
   lookUpNodes();
-  for (int k = 0; k < kRubbishCount; ++k) rubbishHome[k] = rubbishItems[k]->position();
-  toolHome[kWebTool] = kWebToolHome;
-  toolHome[kSprayTool] = kSprayToolHome;
+  setUpHeldObjects();
+  tools[kWebTool].home = kWebToolHome;
+  tools[kSprayTool].home = kSprayToolHome;
   dustbinTimeline = runTimelineOn(dustbinPanel, kDustbinFile);
   binTimeline = runTimelineOn(binNode, kBinFile);
   dustbinTimeline->gotoFrameAndPause(0);
@@ -66,9 +66,9 @@ void GamePlaySceneCleaning::startPlay() {
 
 // The items have come in: their rest positions are where the scene file's animation left them.
 void GamePlaySceneCleaning::armPot() {
-  for (int i = 0; i < kItemCount; ++i) itemHome[i] = looseItems[i]->position();
+  for (int i = 0; i < kItemCount; ++i) items[i].home = looseItems[i]->position();
   playRoot(indexed(kItemAttention, 0), true);
-  itemEnabled[0] = true;
+  items[0].enabled = true;
 }
 
 // --- touch-down ----------------------------------------------------------------------------
@@ -83,12 +83,12 @@ bool GamePlaySceneCleaning::touchDownPlay(stage::Vec2 p, stage::Vec2 worldPoint)
 
 bool GamePlaySceneCleaning::pickLooseItem(stage::Vec2 p) {
   for (int i = 0; i < kItemCount; ++i) {
-    if (!itemEnabled[i] || !looseItems[i]->boundingBox().contains(p)) continue;
+    if (!items[i].enabled || !looseItems[i]->boundingBox().contains(p)) continue;
     playEffect(music_names::kSelectionSound, false);
     playOnTouch(indexed(kItemEmpty, i));
     itemShadows[i]->setVisible(true);
     currentItem = i;
-    itemDragging[i] = true;
+    items[i].held = true;
     return true;
   }
   return false;
@@ -96,7 +96,7 @@ bool GamePlaySceneCleaning::pickLooseItem(stage::Vec2 p) {
 
 bool GamePlaySceneCleaning::pickTool(stage::Vec2 p) {
   for (int i = 0; i < kToolCount; ++i) {
-    if (!toolEnabled[i] || !toolButtons[i]->boundingBox().contains(p)) continue;
+    if (!tools[i].enabled || !toolButtons[i]->boundingBox().contains(p)) continue;
     playEffect(music_names::kSelectionSound, false);
     switch (i) {  // the brush and the dustbin button are only tapped: the scan goes on
       case kBrushTool:
@@ -109,12 +109,12 @@ bool GamePlaySceneCleaning::pickTool(stage::Vec2 p) {
         playOnTouch(indexed(kToolEmpty, i));
         currentTool = i;
         toolButtons[i]->setScale(kHeldScale);
-        toolDragging[i] = true;
+        tools[i].held = true;
         return true;
       default:  // the nail, the hammer, the web wiper and the spray
         playOnTouch(indexed(kToolEmpty, i));
         currentTool = i;
-        toolDragging[i] = true;
+        tools[i].held = true;
         return true;
     }
   }
@@ -125,7 +125,7 @@ void GamePlaySceneCleaning::openColourGrid() {
   playOnTouch(kColourGridCome);
   busy = true;
   TimedSteps(this).after(1.0, [this] { busy = false; }).run();
-  toolEnabled[kBrushTool] = false;
+  tools[kBrushTool].enabled = false;
 }
 
 void GamePlaySceneCleaning::openDustbin() {
@@ -134,28 +134,28 @@ void GamePlaySceneCleaning::openDustbin() {
       .after(0.3333, [this] { dustbinTimeline->play(kDustbinCome, false); })
       .after(1.0, [this] { armRubbish(); })
       .run();
-  toolEnabled[kDustbinTool] = false;
+  tools[kDustbinTool].enabled = false;
 }
 
 void GamePlaySceneCleaning::armRubbish() {
   dustbinTimeline->play(kRubbishAttention, true);
-  rubbishEnabled.fill(true);
+  for (HeldObject& piece : rubbish) piece.enabled = true;
 }
 
 bool GamePlaySceneCleaning::pickSecondNail(stage::Vec2 p) {
-  if (!secondNailArmed || !toolButtons[kNailTool]->boundingBox().contains(p)) return false;
+  if (!secondNail.enabled || !toolButtons[kNailTool]->boundingBox().contains(p)) return false;
   playEffect(music_names::kSelectionSound, false);
   playOnTouch(kSecondNailEmpty);
-  secondNailDragging = true;
+  secondNail.held = true;
   return true;
 }
 
 bool GamePlaySceneCleaning::pickBrush(stage::Vec2 p) {
-  if (!brushArmed || !toolButtons[kBrushTool]->boundingBox().contains(p)) return false;
+  if (!brush.enabled || !toolButtons[kBrushTool]->boundingBox().contains(p)) return false;
   playEffect(music_names::kSelectionSound, false);
   playOnTouch(kBrushEmpty);
   toolButtons[kBrushTool]->setScale(kHeldScale);
-  brushDragging = true;
+  brush.held = true;
   return true;
 }
 
@@ -187,17 +187,17 @@ void GamePlaySceneCleaning::colourChosen() {
 void GamePlaySceneCleaning::armBrush() {
   busy = false;
   playRoot(kBrushAttention, true);
-  brushArmed = true;
+  brush.enabled = true;
 }
 
 void GamePlaySceneCleaning::pickRubbish(stage::Vec2 p) {
   for (int k = 0; k < kRubbishCount; ++k) {
-    if (!rubbishEnabled[k] || !rubbishItems[k]->boundingBox().contains(p)) continue;
+    if (!rubbish[k].enabled || !rubbishItems[k]->boundingBox().contains(p)) continue;
     playEffect(music_names::kSelectionSound, false);
     dustbinTimeline->stopPlaying();
     dustbinTimeline->play(kHandIndicator, true);
     currentRubbish = k;
-    rubbishDragging[k] = true;
+    rubbish[k].held = true;
     return;
   }
 }
@@ -231,20 +231,12 @@ void GamePlaySceneCleaning::praise() {
 
 void GamePlaySceneCleaning::showToolAttention(int tool) {
   playRoot(indexed(kToolAttention, tool), true);
-  toolEnabled[tool] = true;
+  tools[tool].enabled = true;
 }
 
 void GamePlaySceneCleaning::armTool(int tool) {
   busy = false;
   showToolAttention(tool);
-}
-
-void GamePlaySceneCleaning::flyHome(stage::Node* node, stage::Vec2 home) {
-  node->runAction(stage::MoveTo::create(kFlightSeconds, home));
-}
-
-stage::Node* GamePlaySceneCleaning::toolDirtOf(int tool) const {
-  return tool == kDustTool ? toolDirt[0] : toolDirt[1];
 }
 
 void GamePlaySceneCleaning::hideToolDirt() {

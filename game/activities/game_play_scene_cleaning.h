@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "activities/activity_scene.h"
 #include "activities/cleaning_names.h"
@@ -41,14 +42,10 @@ class GamePlaySceneCleaning : public ActivityScene {
   static constexpr int kSwatchCount = cleaning_names::kSwatchCount;
   static constexpr int kRubbishCount = cleaning_names::kRubbishCount;
 
-  // The kinds of object a finger can hold; the current item, tool or piece says which one.
-  enum class Held { item, tool, secondNail, brush, rubbish };
-  static constexpr std::array<Held, 5> kHeldKinds{Held::item, Held::tool, Held::secondNail,
-                                                  Held::brush, Held::rubbish};
-  // Which kinds were held when a move event came, in the order of kHeldKinds.
-  using HeldKinds = std::array<bool, kHeldKinds.size()>;
-
   void lookUpNodes();
+  // The held objects: what each must reach, its rub, what letting go of it undoes and what its
+  // return restores; and the order of the target tests.
+  void setUpHeldObjects();
 
   // Touch-down: each returns true when it claims the touch.
   bool pickLooseItem(stage::Vec2 p);
@@ -67,26 +64,13 @@ class GamePlaySceneCleaning : public ActivityScene {
   void colourChosen();
   void armBrush();
 
-  // The held object: its node, whether it is held, where it rests.
-  bool isHeld(Held kind) const;
-  stage::Node* heldNode(Held kind) const;
-  stage::Vec2 heldHome(Held kind) const;
-  // The drag rule, and the way home (a drag into the top band or a lift).
-  void dragOrCancel(Held kind, stage::Vec2 p);
-  void sendHome(Held kind);
-  void letGo(Held kind);
-  void restoreAfterFlight(Held kind);
+  // What comes back after a flight home: the scene takes touches again and the object's
+  // attention animation plays.
   void restoreItem();
   void restoreTool();
   void restoreBrush();
   void restoreSecondNail();
   void restoreRubbish();
-
-  // Target tests of a move event, in their order, for the objects held when it came (one that
-  // the drag rule has just sent home included).
-  void testTargets(const HeldKinds& held);
-  void testBrushOverPaint();
-  void testWiperOverDirt(int tool, stage::Node* target, const char* rubSound);
 
   // Successes of the steps and the rows that follow them.
   void placeItem(int item);
@@ -100,12 +84,10 @@ class GamePlaySceneCleaning : public ActivityScene {
   void driveSecondNail();
   void nailBoxBackAgain();
   void hammerNails();
-  void rubPaint();
   void paintComplete();
   void dropRubbish(int piece);
   void checkRubbish();
-  void rubDirt(int tool, stage::Node* target, const char* rubSound);
-  void dirtClean(int tool, stage::Node* target);
+  void dirtClean(int tool);
   void sprayBee();
   void startSpraying();
   void beeGone();
@@ -120,8 +102,6 @@ class GamePlaySceneCleaning : public ActivityScene {
   void showToolAttention(int tool);
   // The scene takes touches again and `tool` is the next to use.
   void armTool(int tool);
-  void flyHome(stage::Node* node, stage::Vec2 home);
-  stage::Node* toolDirtOf(int tool) const;
   void hideToolDirt();
 
   std::array<stage::Node*, kItemCount> looseItems{};
@@ -141,24 +121,20 @@ class GamePlaySceneCleaning : public ActivityScene {
   stage::Timeline* dustbinTimeline = nullptr;
   stage::Timeline* binTimeline = nullptr;
 
-  std::array<bool, kToolCount> toolEnabled{};
-  std::array<bool, kToolCount> toolDragging{};
+  // The objects a finger holds: `tools`[i] is `toolButtons`[i], `items`[i] is `looseItems`[i],
+  // `rubbish`[k] is `rubbishItems`[k]; the second nail is tool 0 again, the brush tool 2 once a
+  // colour is chosen.
+  std::array<HeldObject, kToolCount> tools{};
   int currentTool = 0;
-  std::array<stage::Vec2, kToolCount> toolHome{};
-  std::array<int, kToolCount> rubCount{};
-  std::array<bool, kItemCount> itemEnabled{};
-  std::array<bool, kItemCount> itemDragging{};
+  std::array<HeldObject, kItemCount> items{};
   int currentItem = 0;
-  std::array<stage::Vec2, kItemCount> itemHome{};
-  bool secondNailArmed = false;
-  bool secondNailDragging = false;
-  bool brushArmed = false;
-  bool brushDragging = false;
-  std::array<bool, kRubbishCount> rubbishEnabled{};
-  std::array<bool, kRubbishCount> rubbishDragging{};
+  HeldObject secondNail;
+  HeldObject brush;
+  std::array<HeldObject, kRubbishCount> rubbish{};
   std::array<bool, kRubbishCount> rubbishDone{};
   int currentRubbish = 0;
-  std::array<stage::Vec2, kRubbishCount> rubbishHome{};
+  // Every held object in the order of the target tests.
+  std::vector<HeldObject*> heldObjects;
 };
 
 }  // namespace stablestyle

@@ -12,7 +12,15 @@ void showDownloadedPicture(stage::Sprite* sprite, const std::string& path) {
     return;
   }
   stage.textures().remove(path);
-  sprite->setTexture(path);
+  // A complete file that is no picture (a cut PNG, an HTML page) is recorded as a missing
+  // picture; the sprite keeps the scene file's, so it stays visible and tappable.
+  auto picture = stage.textures().get(path);
+  if (!picture) {
+    stage.log().warning("downloaded picture does not decode, keeping the default: %s",
+                        path.c_str());
+    return;
+  }
+  sprite->setTexture(std::move(picture));
 }
 
 }  // namespace stablestyle

@@ -10,8 +10,8 @@ class Sprite;
 namespace stablestyle {
 
 // Puts the file at `path` on `sprite`, read afresh (a later batch rewrites files under the same
-// names). A file that is not there (yet: one task of a batch may finish before the others) leaves
-// the sprite's own picture in place.
+// names). A file that is not there (yet: one task of a batch may finish before the others), or
+// that does not decode as a picture, leaves the sprite's own picture in place.
 void showDownloadedPicture(stage::Sprite* sprite, const std::string& path);
 
 }  // namespace stablestyle

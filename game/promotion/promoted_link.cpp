@@ -22,9 +22,18 @@ std::string lowerScheme(const std::string& link) {
   return scheme;
 }
 
+// A line break, a tab or any other control character (DEL included); bytes of UTF-8 are not.
+bool hasControlCharacter(const std::string& link) {
+  return std::any_of(link.begin(), link.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7f;
+  });
+}
+
 }  // namespace
 
 bool isOpenableLink(const std::string& link) {
+  if (hasControlCharacter(link)) return false;
   const std::string scheme = lowerScheme(link);
   return std::find(kOpenableSchemes.begin(), kOpenableSchemes.end(), scheme) !=
          kOpenableSchemes.end();
@@ -33,7 +42,8 @@ bool isOpenableLink(const std::string& link) {
 bool openPromotedLink(const std::string& link) {
   stage::Stage& stage = stage::Stage::current();
   if (!isOpenableLink(link)) {
-    stage.log().warning("promotion link not opened (scheme not allowed): %s", link.c_str());
+    stage.log().warning("promotion link not opened (scheme or characters not allowed): %s",
+                        link.c_str());
     return false;
   }
   stage.urls().open(link);

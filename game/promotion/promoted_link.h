@@ -6,7 +6,8 @@
 
 namespace stablestyle {
 
-// True for http:, https: and market: links (the scheme compared without regard to case).
+// True for http:, https: and market: links (the scheme compared without regard to case) that
+// hold no control character (a line break would smuggle a second address past the check).
 bool isOpenableLink(const std::string& link);
 // Opens `link` when it is openable; returns whether it was handed to the opener.
 bool openPromotedLink(const std::string& link);

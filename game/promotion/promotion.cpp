@@ -132,7 +132,12 @@ void Promotion::onHttpRequestCompletedMoreApps(stage::HttpClient*,
   moreAppImages_ = getData(stored, "image");
   moreAppLinks_ = getData(stored, "link");
   if (moreAppNames_.empty() || moreAppImages_.empty() || moreAppLinks_.empty()) return;
-  for (int i = 0; i < static_cast<int>(moreAppNames_.size()); ++i) {
+  const int names = static_cast<int>(moreAppNames_.size());
+  if (names > kMoreAppsStoredEntries) {
+    current().log().info("more-apps feed: %d entries, the %d past the first %d dropped", names,
+                         names - kMoreAppsStoredEntries, kMoreAppsStoredEntries);
+  }
+  for (int i = 0; i < std::min(names, kMoreAppsStoredEntries); ++i) {
     settings().setString(moreAppNameKey(i), moreAppNames_[i]);
     if (i < static_cast<int>(moreAppLinks_.size())) {
       settings().setString(moreAppLinkKey(i), moreAppLinks_[i]);

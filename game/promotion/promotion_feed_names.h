@@ -10,6 +10,8 @@ inline constexpr const char* kMoreAppsFeedPath = "/mobileGameAd2.xml";
 inline constexpr const char* kRequestTag = "Get Response";
 inline constexpr int kConnectTimeoutSeconds = 4;
 inline constexpr int kMoreAppsPictures = 11;
+// The more-apps screen shows eleven tiles: a feed's entries past them are not stored.
+inline constexpr int kMoreAppsStoredEntries = 11;
 
 inline constexpr const char* kBannerDoneKey = "downloadBigBanner";
 inline constexpr const char* kMoreAppsDoneKey = "downloadmoreapps";

@@ -9,8 +9,7 @@
 namespace stablestyle::desktop {
 
 void HeadlessLoop::frame() {
-  if (transfers_ && !transfers_->settle(kTransferLimit) && !warned_) {
-    warned_ = true;
+  if (transfers_ && !transfers_->settle(kTransferLimit)) {
     stage_.log().warning("transfers still running after %d s: frames go on without them",
                          static_cast<int>(kTransferLimit.count()));
   }

@@ -1,8 +1,8 @@
 #pragma once
 // The two frame loops of the program:
 //   - HeadlessLoop: virtual time as fast as the machine allows; before each frame it waits for
-//     the transfers in flight (so they take no stage time); a frame is drawn only when
-//     something needs its pixels (a pending screen capture, a shot);
+//     the transfers in flight (so they take no stage time; a stalled one only once); a frame is
+//     drawn only when something needs its pixels (a pending screen capture, a shot);
 //   - WindowLoop: real time at the stage's frame interval; window events become touches, keys
 //     and the application's background/foreground hooks; every frame is drawn (none while
 //     minimised).
@@ -24,7 +24,8 @@ class TransferGate;
 
 class HeadlessLoop : public FrameLoop {
  public:
-  // Real time a frame waits for transfers at most before it goes on without them.
+  // Real time a frame waits for transfers at most before it goes on without them (each
+  // transfer is waited for once: later frames do not wait for it again).
   static constexpr std::chrono::seconds kTransferLimit{30};
   // `transfers` may be null (no waiting).
   HeadlessLoop(stage::Stage& stage, TransferGate* transfers)
@@ -36,7 +37,6 @@ class HeadlessLoop : public FrameLoop {
  private:
   stage::Stage& stage_;
   TransferGate* transfers_;
-  bool warned_ = false;
 };
 
 class WindowLoop : public FrameLoop {

@@ -8,14 +8,16 @@ namespace stablestyle::desktop {
 
 std::uint64_t TransferGate::begin() {
   std::lock_guard lock(mutex_);
-  ++inFlight_;
+  running_.insert(next_);
   return next_++;
 }
 
 void TransferGate::complete(std::uint64_t number, std::function<void()> handOn) {
   std::lock_guard lock(mutex_);
   completed_.emplace(number, std::move(handOn));
-  if (--inFlight_ == 0) idle_.notify_all();
+  running_.erase(number);
+  givenUp_.erase(number);
+  if (waitedForAll()) idle_.notify_all();
 }
 
 bool TransferGate::settle(std::chrono::milliseconds limit) {
@@ -23,7 +25,8 @@ bool TransferGate::settle(std::chrono::milliseconds limit) {
   bool idle = false;
   {
     std::unique_lock lock(mutex_);
-    idle = idle_.wait_for(lock, limit, [this] { return inFlight_ == 0; });
+    idle = idle_.wait_for(lock, limit, [this] { return waitedForAll(); });
+    if (!idle) givenUp_ = running_;
     for (auto& [number, handOn] : completed_) ready.push_back(std::move(handOn));
     completed_.clear();
   }

@@ -5,6 +5,9 @@
 // The gated transports hold each completion back; before each headless frame the loop settles
 // the gate: it waits until no transfer is in flight and hands the completions on in the order
 // the transfers were started. So a transfer takes no stage time and arrives in the next frame.
+// A transfer that is still running when a settle's limit passes is waited for no more: later
+// frames go on without it, as a window's do, and its completion is handed on in the first
+// settle after it arrives.
 
 #include <chrono>
 #include <condition_variable>
@@ -13,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 
 #include "stage/ports.h"
 
@@ -24,14 +28,18 @@ class TransferGate {
   std::uint64_t begin();
   // Transfer `number` is done; `handOn` delivers its result (any thread).
   void complete(std::uint64_t number, std::function<void()> handOn);
-  // Waits until no transfer is in flight (at most `limit`), then hands on every completed
-  // transfer in the order they began. False when `limit` passed with transfers still running.
+  // Waits until no transfer that is waited for is in flight (at most `limit`), then hands on
+  // every completed transfer in the order they began. False when `limit` passed with such
+  // transfers still running: those are waited for no more.
   bool settle(std::chrono::milliseconds limit);
 
  private:
   std::mutex mutex_;
   std::condition_variable idle_;
-  int inFlight_ = 0;
+  bool waitedForAll() const { return running_.size() == givenUp_.size(); }
+
+  std::set<std::uint64_t> running_;  // begun, not complete
+  std::set<std::uint64_t> givenUp_;  // running, no longer waited for
   std::uint64_t next_ = 0;
   std::map<std::uint64_t, std::function<void()>> completed_;
 };

@@ -374,5 +374,68 @@ TEST_F(SdlRendererTest, HugeAndFarOffQuadsDrawWhatFallsOnTheOutput) {
   }
 }
 
+// A picture without translucent pixels copied without blending shows exactly the pixels the
+// blended copy shows, on every path and with either filtering; pictures that are translucent,
+// tinted or drawn translucent stay blended.
+TEST_F(SdlRendererTest, OpaquePicturesLookTheSameBlendedOrNot) {
+  // Saved without an alpha channel, and with one that is 255 everywhere but one pixel.
+  SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 7, 5, 24, SDL_PIXELFORMAT_RGB24);
+  for (int i = 0; i < rgb->pitch * rgb->h; ++i) static_cast<Uint8*>(rgb->pixels)[i] = Uint8(i * 37);
+  ASSERT_EQ(IMG_SavePNG(rgb, dir.file("rgb.png").c_str()), 0);
+  SDL_FreeSurface(rgb);
+  const auto noAlpha = std::make_shared<Texture>("rgb.png", dir.file("rgb.png"), Size{7, 5});
+  const auto holed = picture("holed.png", 3, 3, [](int x, int y) {
+    return Rgb{x * 100, y * 100, 50};
+  });
+  {
+    SDL_Surface* s = IMG_Load(dir.file("holed.png").c_str());
+    ASSERT_TRUE(s);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    static_cast<Uint8*>(rgba->pixels)[3] = 100;  // the top left pixel is translucent
+    ASSERT_EQ(IMG_SavePNG(rgba, dir.file("holed.png").c_str()), 0);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(s);
+  }
+  const Color4 plain{255, 255, 255, 255};
+  DrawList list;
+  list.addSolid({{0, 0}, {960, 640}}, {30, 120, 200, 255});
+  list.addTextured(quadrants, {{0, 0}, {4, 4}}, Affine::translation(10, 10), plain);
+  list.addTextured(quadrants, {{0, 0}, {300, 210}}, Affine::translation(20, 20), plain);
+  list.addTextured(noAlpha, {{0, 0}, {333, 177}}, Affine::translation(200, 150), plain);
+  list.addTextured(noAlpha, {{0, 0}, {3, 2}}, Affine::translation(600, 600), plain);
+  list.addTextured(noAlpha, {{0, 0}, {100, 100}}, Affine::translation(500, 300), plain,
+                   {{0.25f, 0.2f}, {0.5f, 0.6f}});
+  list.addTextured(noAlpha, {{0, 0}, {100, 100}}, {0.8f, -0.6f, 0.6f, 0.8f, 700, 300}, plain);
+  list.addTextured(noAlpha, {{0, 0}, {100, 100}}, Affine::translation(650, 450),
+                   {255, 90, 90, 255});
+  list.addTextured(noAlpha, {{0, 0}, {100, 100}}, Affine::translation(760, 450),
+                   {255, 255, 255, 90});
+  list.addTextured(holed, {{0, 0}, {150, 150}}, Affine::translation(800, 100), plain);
+  for (const bool smooth : {false, true}) {
+    SCOPED_TRACE(smooth ? "linear filtering" : "nearest pixel");
+    auto options = OffscreenRenderer::defaultOptions();
+    options.smoothScaling = smooth;
+    std::string error;
+    auto unblended = OffscreenRenderer::create(960, 640, error, options);
+    options.unblendedOpaque = false;
+    auto blended = OffscreenRenderer::create(960, 640, error, options);
+    ASSERT_TRUE(unblended && blended) << error;
+    unblended->renderFrame(list);
+    blended->renderFrame(list);
+    EXPECT_EQ(unblended->renderer().stats().unblended, 5u) << "the plain upright opaque copies";
+    EXPECT_EQ(blended->renderer().stats().unblended, 0u);
+    SDL_Surface* a = unblended->surface();
+    SDL_Surface* b = blended->surface();
+    for (int y = 0; y < 640; ++y) {
+      ASSERT_EQ(std::memcmp(static_cast<Uint8*>(a->pixels) + y * a->pitch,
+                            static_cast<Uint8*>(b->pixels) + y * b->pitch, 960 * 4),
+                0)
+          << "row " << y;
+    }
+    // The translucent pixel of the holed picture (0, 0, 50) shows the background through it.
+    EXPECT_GT(pixelOf(a, 801, 640 - 249).g, 40);
+  }
+}
+
 }  // namespace
 }  // namespace stage::sdl

@@ -130,6 +130,11 @@ TEST_F(CurlDownloadTest, FailedDownloadLeavesNoPartialPicture) {
   stagetest::RefusingPort closed;
   server.route("/to-file.jpg", stagetest::redirectRoute("file:///etc/hostname"));
   // curl would follow this one by default; only http and https may be followed.
+  HttpRoute huge = pictureRoute(std::string(stage::curl::kPictureLimits.maxBytes + 1, 'h'));
+  server.route("/huge.jpg", huge);
+  HttpRoute endless = pictureRoute(picture('e'));
+  endless.endless = true;
+  server.route("/endless.jpg", endless);
   server.route("/to-ftp.jpg", stagetest::redirectRoute(
                                   "ftp://127.0.0.1:" + std::to_string(closed.port()) + "/p.jpg"));
   const Failure cases[] = {
@@ -138,6 +143,8 @@ TEST_F(CurlDownloadTest, FailedDownloadLeavesNoPartialPicture) {
       {"redirect to a file", server.url("/to-file.jpg"), CURLE_UNSUPPORTED_PROTOCOL},
       {"redirect to ftp", server.url("/to-ftp.jpg"), CURLE_UNSUPPORTED_PROTOCOL},
       {"connection refused", closed.url("/gameName0.jpg"), CURLE_COULDNT_CONNECT},
+      {"announced picture over the size limit", server.url("/huge.jpg"), CURLE_FILESIZE_EXCEEDED},
+      {"picture that never ends", server.url("/endless.jpg"), CURLE_FILESIZE_EXCEEDED},
   };
   const std::string old = picture('o');
   for (const Failure& c : cases) {

@@ -135,6 +135,68 @@ TEST_F(CurlHttpTest, FailuresAreReportedAsNotSucceeded) {
   }
 }
 
+struct Bound {
+  const char* what;
+  HttpRoute route;
+  stage::curl::TransferLimits limits;
+};
+
+HttpRoute endlessRoute() {
+  HttpRoute route = stagetest::textRoute(std::string(4096, 'x'));
+  route.endless = true;
+  return route;
+}
+
+HttpRoute dripRoute() {
+  HttpRoute route = stagetest::textRoute(std::string(1000, 'd'));
+  route.drip = std::chrono::milliseconds(50);
+  return route;
+}
+
+HttpRoute silentRoute() {
+  HttpRoute route = stagetest::textRoute("late");
+  route.held = true;
+  return route;
+}
+
+// A body over the size limit, announced or not, a server that drips or says nothing: each
+// ends as a failed request with nothing of the body kept. The feed limits are the client's
+// own; the time bounds are shortened here to keep the test quick.
+TEST_F(CurlHttpTest, TransfersAreBoundedInSizeAndTime) {
+  using stage::curl::kFeedLimits;
+  const stage::curl::TransferLimits quick{kFeedLimits.maxBytes, 2, 200, 1};
+  const Bound cases[] = {
+      {"announced body one byte over the limit",
+       stagetest::textRoute(std::string(kFeedLimits.maxBytes + 1, 'b')), kFeedLimits},
+      {"body that never ends", endlessRoute(), kFeedLimits},
+      {"a byte every 50 ms", dripRoute(), quick},
+      {"no answer at all", silentRoute(), quick},
+  };
+  for (const Bound& c : cases) {
+    SCOPED_TRACE(c.what);
+    net->platform().http = std::make_unique<stage::curl::CurlHttpTransport>(c.limits);
+    server.route("/feed", c.route);
+    const auto got = fetch(server.url("/feed"));
+    ASSERT_TRUE(got);
+    EXPECT_FALSE(got->succeeded);
+    EXPECT_FALSE(got->error.empty());
+    if (!c.route.held && c.route.drip.count() == 0) {
+      EXPECT_TRUE(got->body.empty()) << got->body.size() << " bytes kept";
+      EXPECT_EQ(got->error, "larger than the limit of 262144 bytes");
+    }
+  }
+  server.releaseHeld();
+}
+
+TEST_F(CurlHttpTest, BodyAtTheSizeLimitArrivesWhole) {
+  const std::string feed(stage::curl::kFeedLimits.maxBytes, 'f');
+  server.route("/feed", stagetest::textRoute(feed));
+  const auto got = fetch(server.url("/feed"));
+  ASSERT_TRUE(got);
+  EXPECT_TRUE(got->succeeded) << got->error;
+  EXPECT_EQ(got->body.size(), feed.size());
+}
+
 TEST_F(CurlHttpTest, RefusedConnectionFailsWithoutStatus) {
   stagetest::RefusingPort closed;
   const auto got = fetch(closed.url("/mobileGameAd2.xml"));

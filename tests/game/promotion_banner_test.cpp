@@ -56,6 +56,25 @@ TEST_F(PromotionBanner, ShowsTheDownloadedPictureAndAsksForNoFeed) {
   EXPECT_FALSE(h.trace.contains("http"));
 }
 
+// A complete download that is no picture: the scene file's picture stays, and so does the
+// link behind it; the file is recorded as a missing picture.
+TEST_F(PromotionBanner, ADownloadThatIsNoPictureKeepsTheSceneFilesPicture) {
+  pictureDownloaded();
+  const std::string path = settings().getString("ImagePathgameName1.png");
+  stagetest::writeFile(path, "<html><body>Sorry, we moved.</body></html>");
+  start();
+  auto* picture = dynamic_cast<stage::Sprite*>(node("white"));
+  ASSERT_NE(picture->texture(), nullptr);
+  EXPECT_EQ(picture->texture()->name(), "promotion/bigBannerDefault.png");
+  EXPECT_GT(picture->contentSize().width, 0);
+  h.stepSeconds(1.0);
+  tapNode("white");
+  EXPECT_EQ(openedUrls(), std::vector<std::string>{kLink});
+  EXPECT_EQ(h->missing().entries(),
+            (std::vector<std::pair<std::string, std::string>>{{"picture", path}}));
+  h->missing().clear();
+}
+
 TEST_F(PromotionBanner, CrossClosesItReleasesTouchAfterHalfASecondAndBringsTheBannerAdBack) {
   start();
   h.stepSeconds(3.0);

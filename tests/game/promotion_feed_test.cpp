@@ -95,16 +95,23 @@ TEST_F(PromotionFeed, DoneFlagSkipsTheRequest) {
   EXPECT_EQ(net.trace.count("http"), 0u);
 }
 
-TEST_F(PromotionFeed, MoreAppsFeedStoresEveryNameAndLinkButElevenPictures) {
+// The screen shows eleven tiles: the entries past them are dropped with one log line.
+TEST_F(PromotionFeed, MoreAppsFeedStoresTheElevenEntriesTheScreenShows) {
   server.route(kMoreAppsFeedPath, stagetest::textRoute(moreAppsFeed(server, 13, 13, 13)));
   Promotion::instance()->callforMoreApps();
   ASSERT_TRUE(net.stepUntil([&] { return downloadsDone(11); }));
   net.stepFrames(10);
 
-  for (int i = 0; i < 13; ++i) {
+  for (int i = 0; i < 11; ++i) {
     EXPECT_EQ(settings().getString(moreAppNameKey(i)), "app" + std::to_string(i));
     EXPECT_EQ(settings().getString(moreAppLinkKey(i)), "https://m.example/" + std::to_string(i));
   }
+  for (int i = 11; i < 13; ++i) {
+    EXPECT_FALSE(settings().has(moreAppNameKey(i))) << i;
+    EXPECT_FALSE(settings().has(moreAppLinkKey(i))) << i;
+  }
+  EXPECT_TRUE(net.trace.contains(
+      "log", {{"text", "more-apps feed: 13 entries, the 2 past the first 11 dropped"}}));
   EXPECT_EQ(net.trace.count("download"), 11u);
   EXPECT_EQ(server.requests("/t11.png"), 0);
   EXPECT_EQ(settings().getString(moreAppPathKey(10)), file("moregameName10.jpg"));

@@ -13,7 +13,7 @@ struct LinkCase {
 
 class PromotionLink : public ::testing::TestWithParam<LinkCase> {};
 
-TEST_P(PromotionLink, OnlyWebAndStoreSchemesAreOpenable) {
+TEST_P(PromotionLink, OnlyWebAndStoreSchemesWithoutControlCharactersAreOpenable) {
   EXPECT_EQ(stablestyle::isOpenableLink(GetParam().link), GetParam().openable) << GetParam().link;
 }
 
@@ -29,6 +29,12 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkCase{"content://contacts/people/1", false},
                       LinkCase{"httpx://example.org", false},
                       LinkCase{" http://example.org", false}, LinkCase{"example.org/app", false},
-                      LinkCase{"//example.org/app", false}, LinkCase{"", false}));
+                      LinkCase{"//example.org/app", false}, LinkCase{"", false},
+                      // A control character anywhere (a line break, a tab, DEL) is refused.
+                      LinkCase{"https://example.org/app\nmarket://details?id=x", false},
+                      LinkCase{"market://details?id=x\r", false},
+                      LinkCase{"http://example.org/\tapp", false},
+                      LinkCase{"http://example.org/\x7f", false},
+                      LinkCase{"https://example.org/caf\xc3\xa9", true}));
 
 }  // namespace

@@ -21,12 +21,14 @@ namespace stagetest {
 namespace {
 
 constexpr std::size_t kMaxHead = 64 * 1024;
-constexpr int kReadLimitSeconds = 30;  // a client that connects and sends nothing
+// A client that connects and sends nothing, or stops reading what it is sent.
+constexpr int kSocketLimitSeconds = 30;
 
-void limitReads(int fd) {
+void limitWaits(int fd) {
   timeval limit{};
-  limit.tv_sec = kReadLimitSeconds;
+  limit.tv_sec = kSocketLimitSeconds;
   ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
 }
 
 int boundLoopbackSocket(int& port) {
@@ -99,9 +101,9 @@ const char* reasonOf(int status) {
 
 std::string headOf(const HttpRoute& route) {
   std::string head = "HTTP/1.1 " + std::to_string(route.status) + " " + reasonOf(route.status) +
-                     "\r\nContent-Type: " + route.contentType +
-                     "\r\nContent-Length: " + std::to_string(route.body.size()) +
-                     "\r\nConnection: close\r\n";
+                     "\r\nContent-Type: " + route.contentType + "\r\n";
+  if (!route.endless) head += "Content-Length: " + std::to_string(route.body.size()) + "\r\n";
+  head += "Connection: close\r\n";
   for (const auto& [name, value] : route.headers) head += name + ": " + value + "\r\n";
   return head + "\r\n";
 }
@@ -202,7 +204,7 @@ void HttpTestServer::acceptLoop() {
     if (waits[1].revents != 0) return;
     const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
     if (connection < 0) continue;
-    limitReads(connection);
+    limitWaits(connection);
     std::lock_guard lock(mutex_);
     connections_.emplace_back([this, connection] {
       serve(connection);
@@ -238,6 +240,24 @@ void HttpTestServer::waitForRelease() {
   --heldWaiting_;
 }
 
+bool HttpTestServer::isStopping() const {
+  std::lock_guard lock(mutex_);
+  return stopping_;
+}
+
+bool HttpTestServer::sendSlowly(int connection, const HttpRoute& route) {
+  do {
+    for (std::size_t at = 0; at < route.body.size();) {
+      if (isStopping()) return false;
+      const std::size_t count = route.drip.count() > 0 ? 1 : route.body.size() - at;
+      if (!sendAll(connection, route.body.data() + at, count)) return false;
+      at += count;
+      if (route.drip.count() > 0) std::this_thread::sleep_for(route.drip);
+    }
+  } while (route.endless);
+  return true;
+}
+
 void HttpTestServer::serve(int connection) {
   const std::string head = readHead(connection);
   if (head.empty()) return;
@@ -245,6 +265,11 @@ void HttpTestServer::serve(int connection) {
   if (!waitBeforeAnswer(route)) return;
   const std::string answer = headOf(route);
   if (!sendAll(connection, answer.data(), answer.size())) return;
+  if (route.endless || route.drip.count() > 0) {
+    sendSlowly(connection, route);
+    ::shutdown(connection, SHUT_WR);
+    return;
+  }
   const std::size_t sent =
       std::min({route.cutAfter.value_or(route.body.size()),
                 route.stallAfter.value_or(route.body.size()), route.body.size()});

@@ -2,7 +2,8 @@
 // A small real HTTP/1.1 server for tests: listens on 127.0.0.1 on a port the system picks,
 // answers each connection on a thread of its own with the scripted route of the requested
 // path (404 for others) and closes the connection. Routes can wait before answering, be held
-// until the test releases them, or announce a whole body and close halfway through it.
+// until the test releases them, announce a whole body and close halfway through it, send a
+// body that never ends or drip it a byte at a time.
 
 #include <chrono>
 #include <condition_variable>
@@ -29,6 +30,11 @@ struct HttpRoute {
   // Sends this many bytes of the body, then waits like a held route (counted among the held)
   // and closes when released, without the rest.
   std::optional<std::size_t> stallAfter;
+  // Sends the body again and again, announcing no length, until the client closes the
+  // connection or the server stops: a body that never ends.
+  bool endless = false;
+  // Sends the body one byte at a time with this pause between bytes (until the server stops).
+  std::chrono::milliseconds drip{0};
 };
 
 // Convenience routes.
@@ -65,6 +71,9 @@ class HttpTestServer {
   // Waits for the route's delay and hold; false when the server is stopping.
   bool waitBeforeAnswer(const HttpRoute& route);
   void waitForRelease();
+  // Sends the body of an endless or dripping route; false when the peer or the server stopped.
+  bool sendSlowly(int connection, const HttpRoute& route);
+  bool isStopping() const;
 
   int listener_ = -1;
   int wakeRead_ = -1, wakeWrite_ = -1;

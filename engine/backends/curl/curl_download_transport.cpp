@@ -44,14 +44,15 @@ DownloadResult localFailure(const std::string& what, const std::string& path) {
 class DownloadTransfer : public Transfer {
  public:
   DownloadTransfer(EasyHandle handle, std::FILE* file, std::string temporary, std::string path,
-                   std::function<void(DownloadResult)> done)
+                   std::size_t maxBytes, std::function<void(DownloadResult)> done)
       : handle_(std::move(handle)),
         file_(file),
+        limit_(maxBytes),
         temporary_(std::move(temporary)),
         path_(std::move(path)),
         done_(std::move(done)) {
     curl_easy_setopt(handle_.get(), CURLOPT_WRITEFUNCTION, &DownloadTransfer::write);
-    curl_easy_setopt(handle_.get(), CURLOPT_WRITEDATA, file_);
+    curl_easy_setopt(handle_.get(), CURLOPT_WRITEDATA, this);
     curl_easy_setopt(handle_.get(), CURLOPT_ERRORBUFFER, error_);
   }
 
@@ -67,20 +68,24 @@ class DownloadTransfer : public Transfer {
   void finish(CURLcode code) override {
     const long status = responseStatus(handle_.get());
     const bool closed = std::fclose(std::exchange(file_, nullptr)) == 0;
-    if (code == CURLE_OK && isSuccessStatus(status)) {
+    if (code == CURLE_OK && isSuccessStatus(status) && !limit_.exceeded()) {
       done_(closed ? moveIntoPlace() : discard(localFailure("cannot write", temporary_)));
       return;
     }
     DownloadResult result;
-    result.errorCode = code != CURLE_OK ? static_cast<int>(code) : static_cast<int>(status);
-    result.error = describeFailure(code, error_, status);
+    result.errorCode = limit_.exceeded()  ? static_cast<int>(CURLE_FILESIZE_EXCEEDED)
+                       : code != CURLE_OK ? static_cast<int>(code)
+                                          : static_cast<int>(status);
+    result.error = describeFailure(code, error_, status, limit_);
     done_(discard(std::move(result)));
   }
 
  private:
-  static std::size_t write(char* data, std::size_t size, std::size_t count, void* file) {
-    // A short count makes curl end the transfer with a write error.
-    return std::fwrite(data, size, count, static_cast<std::FILE*>(file)) * size;
+  // A short count makes curl end the transfer with a write error.
+  static std::size_t write(char* data, std::size_t size, std::size_t count, void* self) {
+    auto* transfer = static_cast<DownloadTransfer*>(self);
+    if (!transfer->limit_.take(size * count)) return 0;
+    return std::fwrite(data, size, count, transfer->file_) * size;
   }
 
   DownloadResult moveIntoPlace() {
@@ -99,6 +104,7 @@ class DownloadTransfer : public Transfer {
 
   EasyHandle handle_;
   std::FILE* file_;
+  BodyLimit limit_;
   std::string temporary_;
   std::string path_;
   std::function<void(DownloadResult)> done_;
@@ -116,7 +122,7 @@ void CurlDownloadTransport::download(const std::string& url, const std::string& 
     done(localFailure("cannot create a temporary file for", path));
     return;
   }
-  EasyHandle handle = makeGetHandle(url, connectTimeoutSeconds);
+  EasyHandle handle = makeGetHandle(url, connectTimeoutSeconds, limits_);
   if (!handle) {
     std::fclose(file);
     std::remove(temporary.c_str());
@@ -127,7 +133,7 @@ void CurlDownloadTransport::download(const std::string& url, const std::string& 
     return;
   }
   worker_.submit(std::make_unique<DownloadTransfer>(std::move(handle), file, std::move(temporary),
-                                                    path, std::move(done)));
+                                                    path, limits_.maxBytes, std::move(done)));
 }
 
 }  // namespace stage::curl

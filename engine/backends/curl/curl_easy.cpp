@@ -1,5 +1,6 @@
 // Shared easy-handle settings: only http and https are fetched, directly or through a redirect;
-// a transfer that stops moving for a minute is ended so a silent server cannot hold it forever.
+// a transfer is bounded in size, in total time and in speed, so that neither a silent nor an
+// endless server can hold it, or the memory and disk behind it, forever.
 
 #include "curl/curl_easy.h"
 
@@ -10,8 +11,6 @@ namespace stage::curl {
 namespace {
 
 constexpr long kMaxRedirects = 5;
-constexpr long kStallBytesPerSecond = 1;
-constexpr long kStallSeconds = 60;
 
 void restrictToHttp(CURL* handle) {
 #if LIBCURL_VERSION_NUM >= 0x075500  // 7.85: protocols named by string
@@ -26,7 +25,8 @@ void restrictToHttp(CURL* handle) {
 
 }  // namespace
 
-EasyHandle makeGetHandle(const std::string& url, int connectTimeoutSeconds) {
+EasyHandle makeGetHandle(const std::string& url, int connectTimeoutSeconds,
+                         const TransferLimits& limits) {
   EasyHandle handle(curl_easy_init());
   if (!handle) return handle;
   CURL* h = handle.get();
@@ -37,11 +37,26 @@ EasyHandle makeGetHandle(const std::string& url, int connectTimeoutSeconds) {
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT,
                    static_cast<long>(std::max(connectTimeoutSeconds, 0)));
-  curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, kStallBytesPerSecond);
-  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+  curl_easy_setopt(h, CURLOPT_TIMEOUT, limits.totalSeconds);
+  curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
+  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
+  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
   // Worker threads must not rely on signals (name resolution timeouts).
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   return handle;
+}
+
+bool BodyLimit::take(std::size_t bytes) {
+  if (exceeded_ || bytes > maxBytes_ - received_) {
+    exceeded_ = true;
+    return false;
+  }
+  received_ += bytes;
+  return true;
+}
+
+std::string BodyLimit::describe() const {
+  return "larger than the limit of " + std::to_string(maxBytes_) + " bytes";
 }
 
 long responseStatus(CURL* handle) {
@@ -60,6 +75,12 @@ std::string describeFailure(CURLcode code, const char* errorBuffer, long status)
   }
   if (!isSuccessStatus(status)) return "HTTP status " + std::to_string(status);
   return {};
+}
+
+std::string describeFailure(CURLcode code, const char* errorBuffer, long status,
+                            const BodyLimit& limit) {
+  if (limit.exceeded() || code == CURLE_FILESIZE_EXCEEDED) return limit.describe();
+  return describeFailure(code, errorBuffer, status);
 }
 
 }  // namespace stage::curl

@@ -12,6 +12,8 @@ namespace stage::headless {
 
 namespace {
 
+constexpr std::streamsize kHeaderBytes = 4096;
+
 std::uint32_t bigEndian(const std::string& b, std::size_t at, int bytes) {
   std::uint32_t v = 0;
   for (int i = 0; i < bytes; ++i) v = (v << 8) | static_cast<std::uint8_t>(b[at + i]);
@@ -72,7 +74,12 @@ std::optional<Size> PictureSizeReader::size(const std::string& path) {
   if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  // The header is near the start; a JPEG with large metadata before its frame is read whole.
+  std::string bytes(kHeaderBytes, '\0');
+  in.read(bytes.data(), kHeaderBytes);
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  if (auto size = readPictureSize(bytes); size || !in) return size;
+  bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return readPictureSize(bytes);
 }
 

@@ -1,40 +1,75 @@
-// SdlImageDecoder: IMG_Load and a conversion to RGBA.
+// SdlImageDecoder: the header reader for sizes; IMG_Load and one conversion to RGBA for pixels.
 
 #include "sdl/sdl_image_decoder.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cstring>
+#include <algorithm>
+
+#include "headless/headless_platform.h"
 
 namespace stage::sdl {
 
+namespace {
+
+// Copies `surface` into `image` as RGBA32; false when SDL cannot convert it.
+bool copyAsRgba(SDL_Surface* surface, Image& image) {
+  image.width = surface->w;
+  image.height = surface->h;
+  const int pitch = surface->w * 4;
+  image.rgba.resize(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(surface->h));
+  if (!SDL_ISPIXELFORMAT_INDEXED(surface->format->format)) {
+    SDL_LockSurface(surface);
+    const int rc =
+        SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                          surface->pitch, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), pitch);
+    SDL_UnlockSurface(surface);
+    return rc == 0;
+  }
+  // Palettes (and colour keys) go through a surface blit, which SDL_ConvertPixels cannot do.
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!rgba) return false;
+  SDL_LockSurface(rgba);
+  const auto* pixels = static_cast<const std::uint8_t*>(rgba->pixels);
+  for (int y = 0; y < rgba->h; ++y) {
+    std::copy_n(pixels + static_cast<std::ptrdiff_t>(rgba->pitch) * y, pitch,
+                image.rgba.data() + static_cast<std::ptrdiff_t>(pitch) * y);
+  }
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return true;
+}
+
+// Whether `surface` can hold translucent pixels at all (an alpha channel, a palette that may
+// carry alpha, or a colour key).
+bool mayBeTranslucent(SDL_Surface* surface) {
+  Uint32 key = 0;
+  return surface->format->Amask != 0 || surface->format->palette != nullptr ||
+         SDL_GetColorKey(surface, &key) == 0;
+}
+
+bool allOpaque(const Image& image) {
+  for (std::size_t i = 3; i < image.rgba.size(); i += 4) {
+    if (image.rgba[i] != 255) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::optional<Size> SdlImageDecoder::size(const std::string& path) {
-  SDL_Surface* surface = IMG_Load(path.c_str());
-  if (!surface) return std::nullopt;
-  const Size s{static_cast<float>(surface->w), static_cast<float>(surface->h)};
-  SDL_FreeSurface(surface);
-  return s;
+  return headless::PictureSizeReader().size(path);
 }
 
 std::optional<Image> SdlImageDecoder::decode(const std::string& path) {
   SDL_Surface* loaded = IMG_Load(path.c_str());
   if (!loaded) return std::nullopt;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (!rgba) return std::nullopt;
   Image image;
-  image.width = rgba->w;
-  image.height = rgba->h;
-  const std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
-  image.rgba.resize(row * static_cast<std::size_t>(rgba->h));
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < rgba->h; ++y) {
-    std::memcpy(image.rgba.data() + row * static_cast<std::size_t>(y),
-                static_cast<const std::uint8_t*>(rgba->pixels) + rgba->pitch * y, row);
-  }
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
+  const bool ok = copyAsRgba(loaded, image);
+  image.opaque = ok && (!mayBeTranslucent(loaded) || allOpaque(image));
+  SDL_FreeSurface(loaded);
+  if (!ok) return std::nullopt;
   return image;
 }
 

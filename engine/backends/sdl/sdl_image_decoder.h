@@ -1,8 +1,10 @@
 #pragma once
 // The ImageDecoder port through SDL2_image:
-//   - size and pixels of PNG and JPEG files (and whatever else SDL2_image reads);
-//   - pixels as RGBA, rows from the top.
-// Leaves out: caching (the texture cache keeps what it needs) and size-only header reads.
+//   - sizes of PNG and JPEG files from their headers (no pixels decoded);
+//   - pixels as RGBA, rows from the top, of whatever SDL2_image reads, with whether any pixel
+//     is translucent (found once here, so that opaque pictures can be drawn unblended);
+//   - decode is pure and may run on any thread.
+// Leaves out: caching (the texture cache and the renderer keep what they need).
 
 #include <optional>
 #include <string>

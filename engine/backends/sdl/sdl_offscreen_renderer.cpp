@@ -5,7 +5,8 @@
 namespace stage::sdl {
 
 std::unique_ptr<OffscreenRenderer> OffscreenRenderer::create(int width, int height,
-                                                             std::string& error) {
+                                                             std::string& error,
+                                                             SdlRenderer::Options options) {
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) {
@@ -18,15 +19,13 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::create(int width, int heig
     SDL_FreeSurface(surface);
     return nullptr;
   }
-  return std::unique_ptr<OffscreenRenderer>(new OffscreenRenderer(surface, sdl));
+  options.readsBackAfterPresent = true;
+  return std::unique_ptr<OffscreenRenderer>(new OffscreenRenderer(surface, sdl, options));
 }
 
-OffscreenRenderer::OffscreenRenderer(SDL_Surface* surface, SDL_Renderer* sdl)
-    : surface_(surface),
-      sdl_(sdl),
-      inner_(std::make_unique<SdlRenderer>(
-          sdl, SdlRenderer::Options{
-                   .design = {960, 640}, .readsBackAfterPresent = true, .smoothScaling = false})) {}
+OffscreenRenderer::OffscreenRenderer(SDL_Surface* surface, SDL_Renderer* sdl,
+                                     SdlRenderer::Options options)
+    : surface_(surface), sdl_(sdl), inner_(std::make_unique<SdlRenderer>(sdl, options)) {}
 
 OffscreenRenderer::~OffscreenRenderer() {
   inner_.reset();

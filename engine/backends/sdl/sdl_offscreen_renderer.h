@@ -15,8 +15,14 @@ namespace stage::sdl {
 
 class OffscreenRenderer : public Renderer {
  public:
+  // The options of a headless run: nearest-pixel scaling, read back from the surface.
+  static SdlRenderer::Options defaultOptions() {
+    return {.design = {960, 640}, .readsBackAfterPresent = true, .smoothScaling = false};
+  }
   // Null, with `error` set, when SDL cannot make the surface or the renderer.
-  static std::unique_ptr<OffscreenRenderer> create(int width, int height, std::string& error);
+  // `options.readsBackAfterPresent` is always true here.
+  static std::unique_ptr<OffscreenRenderer> create(int width, int height, std::string& error,
+                                                   SdlRenderer::Options options = defaultOptions());
   ~OffscreenRenderer() override;
   OffscreenRenderer(const OffscreenRenderer&) = delete;
   OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
@@ -31,7 +37,7 @@ class OffscreenRenderer : public Renderer {
   SDL_Surface* surface() const { return surface_; }
 
  private:
-  OffscreenRenderer(SDL_Surface* surface, SDL_Renderer* sdl);
+  OffscreenRenderer(SDL_Surface* surface, SDL_Renderer* sdl, SdlRenderer::Options options);
   SDL_Surface* surface_;
   SDL_Renderer* sdl_;
   std::unique_ptr<SdlRenderer> inner_;

@@ -19,6 +19,7 @@ namespace stage::sdl {
 struct SdlRenderer::TextureEntry {
   SDL_Texture* texture = nullptr;
   int width = 0, height = 0;
+  bool opaque = false;  // no translucent pixel: drawn unblended where that looks the same
   std::weak_ptr<int> life;
   TextureEntry() = default;
   TextureEntry(const TextureEntry&) = delete;
@@ -134,15 +135,17 @@ void SdlRenderer::drawQuad(const DrawQuad& q, float sx, float sy) {
     ++stats_.skipped;
     return;
   }
-  if (!isRectangle(p) || !copyRect(q, p, entry->texture, entry->width, entry->height)) {
+  if (!isRectangle(p) || !copyRect(q, p, *entry)) {
     appendGeometry(q, p, entry->texture);
   }
 }
 
 // False, having drawn nothing, for a turned or mirrored rectangle much larger than the output:
 // the software renderer turns a copy through a scratch picture of the destination's full size.
-bool SdlRenderer::copyRect(const DrawQuad& q, const SDL_FPoint (&p)[4], SDL_Texture* tex, int tw,
-                           int th) {
+bool SdlRenderer::copyRect(const DrawQuad& q, const SDL_FPoint (&p)[4], const TextureEntry& entry) {
+  SDL_Texture* tex = entry.texture;
+  const int tw = entry.width, th = entry.height;
+  const bool opaque = entry.opaque;
   const SDL_Rect src{static_cast<int>(std::lround(q.uv.minX() * tw)),
                      static_cast<int>(std::lround(q.uv.minY() * th)),
                      static_cast<int>(std::lround(q.uv.size.width * tw)),
@@ -170,11 +173,16 @@ bool SdlRenderer::copyRect(const DrawQuad& q, const SDL_FPoint (&p)[4], SDL_Text
   const SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
   SDL_SetTextureColorMod(tex, q.color.r, q.color.g, q.color.b);
   SDL_SetTextureAlphaMod(tex, q.color.a);
-  SDL_SetTextureBlendMode(tex, blendOf(q));
   if (angle == 0 && flip == SDL_FLIP_NONE) {
+    // An opaque picture at full opacity without tint covers what is under it either way;
+    // copied without blending it costs a fraction (the software renderer copies rows).
+    const bool unblended = options_.unblendedOpaque && opaque && !q.additive && q.color == Color4{};
+    SDL_SetTextureBlendMode(tex, unblended ? SDL_BLENDMODE_NONE : blendOf(q));
+    if (unblended) ++stats_.unblended;
     const SDL_Rect pixels = pixelRect(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
     SDL_RenderCopy(renderer_, tex, &src, &pixels);
   } else {
+    SDL_SetTextureBlendMode(tex, blendOf(q));
     SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, flip);
   }
   ++stats_.copies;
@@ -327,21 +335,27 @@ const SdlRenderer::TextureEntry* SdlRenderer::entryFor(const Texture& texture) {
   if (entry && entry->life.lock() == life_) return entry;
   auto fresh = std::make_shared<TextureEntry>();
   fresh->life = life_;
-  if (SDL_Surface* surface = IMG_Load(texture.path().c_str())) {
-    fresh->texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    if (fresh->texture && options_.smoothScaling) {
-      SDL_SetTextureScaleMode(fresh->texture, SDL_ScaleModeLinear);
-    }
-    fresh->width = surface->w;
-    fresh->height = surface->h;
-    SDL_FreeSurface(surface);
-  }
+  if (std::optional<Image> image = decoder_.decode(texture.path())) upload(*image, *fresh);
   if (!fresh->texture) {
     reporter_.reportOnce("decode:" + texture.path(), LogLevel::warning,
                          "renderer: cannot use picture " + texture.path() + ": " + SDL_GetError());
   }
   texture.rendererData = fresh;
   return fresh.get();
+}
+
+// The decoded pixels become a texture in the renderer's own format.
+void SdlRenderer::upload(Image& image, TextureEntry& entry) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      image.rgba.data(), image.width, image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  SDL_FreeSurface(surface);
+  if (!entry.texture) return;
+  if (options_.smoothScaling) SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+  entry.width = image.width;
+  entry.height = image.height;
+  entry.opaque = image.opaque;
 }
 
 bool SdlRenderer::writeLastFrame(const std::string& path) {

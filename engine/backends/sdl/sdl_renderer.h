@@ -9,7 +9,9 @@
 //     far off it are clamped before they become pixels;
 //   - solid quads (the fade's black, panels) as filled rectangles or geometry;
 //   - web views as a white panel with a border and the address in the built-in bitmap font;
-//   - pictures decoded lazily through SDL2_image into Texture::rendererData, once per renderer;
+//   - pictures decoded when first drawn (SdlImageDecoder) and kept as textures in
+//     Texture::rendererData, once per renderer; opaque pictures drawn upright at full opacity
+//     without tint are copied without blending (the same pixels, a fraction of the work);
 //   - design space stretched to the output with exact fit;
 //   - writeLastFrame: the last frame as PNG at the design size (read back straight from a
 //     surface target, or redrawn into a target texture for a window), false when the file
@@ -24,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "sdl/sdl_image_decoder.h"
 #include "sdl/sdl_reporter.h"
 #include "stage/draw_list.h"
 #include "stage/ports.h"
@@ -40,6 +43,8 @@ class SdlRenderer : public Renderer {
     // Linear filtering of scaled pictures (cheap on a GPU; the software renderer is faster
     // with nearest-pixel scaling).
     bool smoothScaling = true;
+    // Opaque pictures copied without blending where that gives the same pixels.
+    bool unblendedOpaque = true;
   };
   // Draws through `renderer`, which must outlive this object.
   SdlRenderer(SDL_Renderer* renderer, Options options);
@@ -55,11 +60,12 @@ class SdlRenderer : public Renderer {
 
   // What the last frame cost in SDL calls.
   struct Stats {
-    std::size_t quads = 0;     // quads in the list
-    std::size_t copies = 0;    // SDL_RenderCopy / SDL_RenderCopyExF calls
-    std::size_t fills = 0;     // SDL_RenderFillRect calls
-    std::size_t geometry = 0;  // SDL_RenderGeometry calls (batches)
-    std::size_t skipped = 0;   // quads with no pixels to show
+    std::size_t quads = 0;      // quads in the list
+    std::size_t copies = 0;     // SDL_RenderCopy / SDL_RenderCopyExF calls
+    std::size_t unblended = 0;  // of those, copies of opaque pictures without blending
+    std::size_t fills = 0;      // SDL_RenderFillRect calls
+    std::size_t geometry = 0;   // SDL_RenderGeometry calls (batches)
+    std::size_t skipped = 0;    // quads with no pixels to show
   };
   const Stats& stats() const { return stats_; }
 
@@ -68,7 +74,7 @@ class SdlRenderer : public Renderer {
   struct Batch;
   void draw(const DrawList& list, int width, int height);
   void drawQuad(const DrawQuad& q, float sx, float sy);
-  bool copyRect(const DrawQuad& q, const SDL_FPoint (&p)[4], SDL_Texture* tex, int tw, int th);
+  bool copyRect(const DrawQuad& q, const SDL_FPoint (&p)[4], const TextureEntry& entry);
   void fillRect(const DrawQuad& q, const SDL_FPoint (&p)[4]);
   void appendGeometry(const DrawQuad& q, const SDL_FPoint (&p)[4], SDL_Texture* tex);
   void flushGeometry();
@@ -80,10 +86,12 @@ class SdlRenderer : public Renderer {
   void drawText(const std::string& text, float left, float top, float right, float bottom,
                 float px);
   const TextureEntry* entryFor(const Texture& texture);
+  void upload(Image& image, TextureEntry& entry);
   bool readPixelsToPng(const std::string& path, int width, int height);
 
   SDL_Renderer* renderer_;
   Options options_;
+  SdlImageDecoder decoder_;
   Reporter reporter_;
   Stats stats_;
   // Expires with this renderer, so textures it made are not destroyed through a dead one.

@@ -30,14 +30,15 @@ class Renderer {
 struct Image {
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgba;  // width * height * 4, rows from the top
+  bool opaque = false;             // no pixel with alpha below 255
 };
 
 class ImageDecoder {
  public:
   virtual ~ImageDecoder() = default;
-  // Pixel size of a PNG or JPEG file, or nothing when unreadable.
+  // Pixel size of a PNG or JPEG file from its header, or nothing when unreadable.
   virtual std::optional<Size> size(const std::string& path) = 0;
-  // Decoded pixels; nothing where the decoder only reads sizes.
+  // Decoded pixels; nothing where the decoder only reads sizes. Safe to call from any thread.
   virtual std::optional<Image> decode(const std::string& path) = 0;
 };
 
@@ -63,10 +64,10 @@ class SettingsStore {
 };
 
 struct HttpResult {
-  bool ok = false;      // transfer done with status 2xx
-  long status = 0;      // HTTP status, 0 when none
-  std::string body;     // binary-safe
-  std::string error;    // transport error text
+  bool ok = false;    // transfer done with status 2xx
+  long status = 0;    // HTTP status, 0 when none
+  std::string body;   // binary-safe
+  std::string error;  // transport error text
 };
 
 // Performs requests off the main thread; `done` may run on any thread.
