@@ -73,7 +73,6 @@ struct MakeUpTool {
   FaceLayer placed;  // set at contact (the lens); path null for the rubbing tools
   const char* ponyAnimation;
   const char* finishSound;
-  double finishSeconds;  // from the finish to the praise and the next choice
 };
 
 inline constexpr std::array<MakeUpTool, 4> kCatalogue{{
@@ -84,8 +83,7 @@ inline constexpr std::array<MakeUpTool, 4> kCatalogue{{
      .layerCount = 1,
      .placed = {},
      .ponyAnimation = "MakeUp0",
-     .finishSound = "sounds/blushonstr.mp3",
-     .finishSeconds = 2.0},
+     .finishSound = "sounds/blushonstr.mp3",},
     {.toolNode = "lipstick",
      .toolPicture = {"MakeUp/lipStick/", ".png"},
      .zone = kMouthZone,
@@ -94,8 +92,7 @@ inline constexpr std::array<MakeUpTool, 4> kCatalogue{{
      .layerCount = 2,
      .placed = {},
      .ponyAnimation = "MakeUp1",
-     .finishSound = "sounds/lipstickstr.mp3",
-     .finishSeconds = 2.0},
+     .finishSound = "sounds/lipstickstr.mp3",},
     {.toolNode = "eyelashesBrush",
      .toolPicture = {"MakeUp/EyelashBrush/", ".png"},
      .zone = kEyeZone,
@@ -103,8 +100,7 @@ inline constexpr std::array<MakeUpTool, 4> kCatalogue{{
      .layerCount = 1,
      .placed = {},
      .ponyAnimation = "MakeUp1",
-     .finishSound = "sounds/eyeshadesstr.mp3",
-     .finishSeconds = 2.0},
+     .finishSound = "sounds/eyeshadesstr.mp3",},
     {.toolNode = "itemMove",
      .toolPicture = {"MakeUp/Appleditem4/Small/", ".png"},
      .zone = kEyeZone,
@@ -112,8 +108,7 @@ inline constexpr std::array<MakeUpTool, 4> kCatalogue{{
      .layerCount = 0,
      .placed = {kLensLayer, {"MakeUp/Appleditem4/", ".png"}, nullptr},
      .ponyAnimation = "MakeUp0",
-     .finishSound = "sounds/lensesstr.mp3",
-     .finishSeconds = 1.0},
+     .finishSound = "sounds/lensesstr.mp3",},
 }};
 inline constexpr int kLensCategory = 3;
 
