@@ -14,8 +14,5 @@ std::shared_ptr<stage::Scene> makeSpaScene() { return makePlaceholderScene("Game
 std::shared_ptr<stage::Scene> makeMakeUpScene() {
   return makePlaceholderScene("GamePlaySceneMakeUp");
 }
-std::shared_ptr<stage::Scene> makeDressUpScene() {
-  return makePlaceholderScene("GamePlayScenceDressUp");
-}
 
 }  // namespace stablestyle

@@ -1,5 +1,6 @@
 #include "app/scene_factories.h"
 
+#include "activities/game_play_scence_dress_up.h"
 #include "activities/game_play_scene_cleaning.h"
 #include "stage/layer.h"
 #include "stage/scene.h"
@@ -7,6 +8,7 @@
 namespace stablestyle {
 
 std::shared_ptr<stage::Scene> makeCleaningScene() { return GamePlaySceneCleaning::scene(); }
+std::shared_ptr<stage::Scene> makeDressUpScene() { return GamePlayScenceDressUp::scene(); }
 
 std::shared_ptr<stage::Scene> makePlaceholderScene(const char* layerName) {
   auto scene = stage::Scene::create();
