@@ -28,10 +28,10 @@ inline constexpr const char* kLensLayer = "lenBone/len";
 
 // --- timeline file and animations ------------------------------------------------------------
 inline constexpr const char* kHandFile = "MakeUpHandIndi.csb";
-inline constexpr const char* kButtonAnimation = "ButtonAni";     // root, looped
+inline constexpr const char* kButtonAnimation = "ButtonAni";         // root, looped
 inline constexpr const char* kButtonEmptyAnimation = "ButtonEmpty";  // root, once
-inline constexpr const char* kHandAnimation = "HandAni";        // + category, looped
-inline constexpr const char* kHandEmptyAnimation = "HandEmpty";  // + category, once
+inline constexpr const char* kHandAnimation = "HandAni";             // + category, looped
+inline constexpr const char* kHandEmptyAnimation = "HandEmpty";      // + category, once
 
 // --- sounds ----------------------------------------------------------------------------------
 inline constexpr const char* kRubbingSound = "sounds/rubbing-sound.mp3";
@@ -59,7 +59,7 @@ struct ItemPicture {
 struct FaceLayer {
   const char* path;
   ItemPicture picture;
-  const char* copyWhenFinished;
+  const char* keptWhenFinished;
 };
 
 // One tool of the catalogue. A rubbing tool fades its layers in from opacity 0 while it rubs
@@ -76,39 +76,47 @@ struct MakeUpTool {
 };
 
 inline constexpr std::array<MakeUpTool, 4> kCatalogue{{
-    {.toolNode = "eyeshadeBrush",
-     .toolPicture = {"MakeUp/EyeShadeBrush/", ".png"},
-     .zone = kEyeZone,
-     .layers = {{{kEyeShadeLayer, {"MakeUp/Appleditem1/", ".png"}, nullptr}}},
-     .layerCount = 1,
-     .placed = {},
-     .ponyAnimation = "MakeUp0",
-     .finishSound = "sounds/blushonstr.mp3",},
-    {.toolNode = "lipstick",
-     .toolPicture = {"MakeUp/lipStick/", ".png"},
-     .zone = kMouthZone,
-     .layers = {{{kLipLayer, {"MakeUp/Appleditem2/", ".png"}, kLipSprite},
-                 {kSecondLipLayer, {"MakeUp/lipother/", "/2.png"}, kMouthSprite}}},
-     .layerCount = 2,
-     .placed = {},
-     .ponyAnimation = "MakeUp1",
-     .finishSound = "sounds/lipstickstr.mp3",},
-    {.toolNode = "eyelashesBrush",
-     .toolPicture = {"MakeUp/EyelashBrush/", ".png"},
-     .zone = kEyeZone,
-     .layers = {{{kEyelashLayer, {"MakeUp/Appleditem3/", ".png"}, nullptr}}},
-     .layerCount = 1,
-     .placed = {},
-     .ponyAnimation = "MakeUp1",
-     .finishSound = "sounds/eyeshadesstr.mp3",},
-    {.toolNode = "itemMove",
-     .toolPicture = {"MakeUp/Appleditem4/Small/", ".png"},
-     .zone = kEyeZone,
-     .layers = {},
-     .layerCount = 0,
-     .placed = {kLensLayer, {"MakeUp/Appleditem4/", ".png"}, nullptr},
-     .ponyAnimation = "MakeUp0",
-     .finishSound = "sounds/lensesstr.mp3",},
+    {
+        .toolNode = "eyeshadeBrush",
+        .toolPicture = {"MakeUp/EyeShadeBrush/", ".png"},
+        .zone = kEyeZone,
+        .layers = {{{kEyeShadeLayer, {"MakeUp/Appleditem1/", ".png"}, nullptr}}},
+        .layerCount = 1,
+        .placed = {},
+        .ponyAnimation = "MakeUp0",
+        .finishSound = "sounds/blushonstr.mp3",
+    },
+    {
+        .toolNode = "lipstick",
+        .toolPicture = {"MakeUp/lipStick/", ".png"},
+        .zone = kMouthZone,
+        .layers = {{{kLipLayer, {"MakeUp/Appleditem2/", ".png"}, kLipSprite},
+                    {kSecondLipLayer, {"MakeUp/lipother/", "/2.png"}, kMouthSprite}}},
+        .layerCount = 2,
+        .placed = {},
+        .ponyAnimation = "MakeUp1",
+        .finishSound = "sounds/lipstickstr.mp3",
+    },
+    {
+        .toolNode = "eyelashesBrush",
+        .toolPicture = {"MakeUp/EyelashBrush/", ".png"},
+        .zone = kEyeZone,
+        .layers = {{{kEyelashLayer, {"MakeUp/Appleditem3/", ".png"}, nullptr}}},
+        .layerCount = 1,
+        .placed = {},
+        .ponyAnimation = "MakeUp1",
+        .finishSound = "sounds/eyeshadesstr.mp3",
+    },
+    {
+        .toolNode = "itemMove",
+        .toolPicture = {"MakeUp/Appleditem4/Small/", ".png"},
+        .zone = kEyeZone,
+        .layers = {},
+        .layerCount = 0,
+        .placed = {kLensLayer, {"MakeUp/Appleditem4/", ".png"}, nullptr},
+        .ponyAnimation = "MakeUp0",
+        .finishSound = "sounds/lensesstr.mp3",
+    },
 }};
 inline constexpr int kLensCategory = 3;
 

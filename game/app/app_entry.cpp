@@ -59,6 +59,7 @@ std::shared_ptr<stage::Scene> makeSceneByName(const std::string& name) {
       {"cleaning", makeCleaningScene},
       {"spa", makeSpaScene},
       {"make-up", makeMakeUpScene},
+      {"makeup", makeMakeUpScene},
       {"dress-up", makeDressUpScene},
       {"dressup", makeDressUpScene},
       {"promotion-demo", PromotionDemo::scene},

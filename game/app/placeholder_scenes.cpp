@@ -11,8 +11,5 @@ std::shared_ptr<stage::Scene> makeSelectionScene() {
   return makePlaceholderScene("GamePlaySceneSelection");
 }
 std::shared_ptr<stage::Scene> makeSpaScene() { return makePlaceholderScene("GamePlaySceneSpa"); }
-std::shared_ptr<stage::Scene> makeMakeUpScene() {
-  return makePlaceholderScene("GamePlaySceneMakeUp");
-}
 
 }  // namespace stablestyle

@@ -2,12 +2,14 @@
 
 #include "activities/game_play_scence_dress_up.h"
 #include "activities/game_play_scene_cleaning.h"
+#include "activities/game_play_scene_make_up.h"
 #include "stage/layer.h"
 #include "stage/scene.h"
 
 namespace stablestyle {
 
 std::shared_ptr<stage::Scene> makeCleaningScene() { return GamePlaySceneCleaning::scene(); }
+std::shared_ptr<stage::Scene> makeMakeUpScene() { return GamePlaySceneMakeUp::scene(); }
 std::shared_ptr<stage::Scene> makeDressUpScene() { return GamePlayScenceDressUp::scene(); }
 
 std::shared_ptr<stage::Scene> makePlaceholderScene(const char* layerName) {
