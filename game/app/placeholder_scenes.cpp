@@ -5,11 +5,6 @@
 
 namespace stablestyle {
 
-std::shared_ptr<stage::Scene> makeSplashScene() { return makePlaceholderScene("Splash"); }
-std::shared_ptr<stage::Scene> makeMainMenuScene() { return makePlaceholderScene("MainMenu"); }
-std::shared_ptr<stage::Scene> makeSelectionScene() {
-  return makePlaceholderScene("GamePlaySceneSelection");
-}
 std::shared_ptr<stage::Scene> makeSpaScene() { return makePlaceholderScene("GamePlaySceneSpa"); }
 
 }  // namespace stablestyle
