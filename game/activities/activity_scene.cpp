@@ -294,6 +294,10 @@ void ActivityScene::restartSparkleAt(stage::Vec2 point) {
 
 void ActivityScene::restartFinishBurst() { finishBurst->resetSystem(); }
 
+int ActivityScene::randomBelow(int count) {
+  return static_cast<int>(stage::Stage::current().random()() % static_cast<unsigned>(count));
+}
+
 // --- held objects ----------------------------------------------------------------------------
 
 bool HeldObject::reachesTarget() const {

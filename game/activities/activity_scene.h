@@ -73,6 +73,8 @@ class ActivityScene : public stage::Layer, public loadAd {
   // Moves the finger sparkle to `point` and starts it anew.
   void restartSparkleAt(stage::Vec2 point);
   void restartFinishBurst();
+  // A pseudo-random index 0 .. count - 1 from the game's seeded random source.
+  int randomBelow(int count);
 
   // --- held objects, moved by the scene's drag rules ---------------------------------------
   // A move event: for every object held when it came, in the given order, the drag rule and then
