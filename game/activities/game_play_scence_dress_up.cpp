@@ -14,14 +14,6 @@ namespace stablestyle {
 using namespace dress_up_names;
 using item_grid_names::indexed;
 
-namespace {
-
-int randomBelow(int count) {
-  return static_cast<int>(stage::Stage::current().random()() % static_cast<unsigned>(count));
-}
-
-}  // namespace
-
 GamePlayScenceDressUp::GamePlayScenceDressUp() : ItemGridScene(kDressUpFrame, kDressUpGrid) {}
 
 std::shared_ptr<stage::Scene> GamePlayScenceDressUp::scene() {

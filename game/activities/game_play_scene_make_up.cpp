@@ -16,14 +16,6 @@ namespace stablestyle {
 using namespace make_up_names;
 using item_grid_names::indexed;
 
-namespace {
-
-int randomBelow(int count) {
-  return static_cast<int>(stage::Stage::current().random()() % static_cast<unsigned>(count));
-}
-
-}  // namespace
-
 GamePlaySceneMakeUp::GamePlaySceneMakeUp() : ItemGridScene(kMakeUpFrame, kMakeUpGrid) {}
 
 std::shared_ptr<stage::Scene> GamePlaySceneMakeUp::scene() {
@@ -73,7 +65,8 @@ void GamePlaySceneMakeUp::lookUpTools() {
 }
 
 // Each tool is a held object that never flies home: letting go hides it. A rubbing tool fades
-// its layers in by one unit a move event over its zone, with the rubbing sound every 40th.
+// its layers in by one unit a move event over its zone, with the rubbing sound every 40th;
+// off the zone only the count starts again.
 void GamePlaySceneMakeUp::makeHeldTool(int c) {
   const MakeUpTool& row = kCatalogue[c];
   toolNodes[c] = dynamic_cast<stage::Sprite*>(sceneRoot->lookup(row.toolNode));
@@ -87,6 +80,7 @@ void GamePlaySceneMakeUp::makeHeldTool(int c) {
   tool.rub.doneAt = kRubDoneAt;
   tool.rub.sound = kRubbingSound;
   tool.rub.soundEvery = kRubSoundEvery;
+  tool.rub.quietOffTarget = false;
   tool.onLetGo = [this, c] { putAway(c); };
   tool.onReached = [this, c] { finishApplication(c); };
 }
