@@ -30,6 +30,7 @@ class GamePlaySceneCleaning : public ActivityScene {
   static std::shared_ptr<GamePlaySceneCleaning> create(stage::PhysicsWorld* world);
 
  protected:
+  std::vector<std::string> requiredNodes() const override;
   void initActivity() override;
   void startPlay() override;
   bool touchDownPlay(stage::Vec2 scenePoint, stage::Vec2 worldPoint) override;

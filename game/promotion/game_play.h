@@ -39,6 +39,7 @@ class GamePlay : public stage::Layer {
 
  private:
   void closeScreen();
+  void closeWithoutCross();
   void openTileLink(int tile);
 
   stage::Node* moreAppsRoot = nullptr;

@@ -1,4 +1,5 @@
-// SdlImageDecoder: the header reader for sizes; IMG_Load and one conversion to RGBA for pixels.
+// SdlImageDecoder: the header reader for sizes; IMG_Load and one conversion to RGBA for pixels,
+// of a PNG or JPEG whose header says it fits in a texture.
 
 #include "sdl/sdl_image_decoder.h"
 
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "headless/headless_platform.h"
+#include "stage/picture_file.h"
 
 namespace stage::sdl {
 
@@ -85,6 +87,9 @@ std::optional<Size> SdlImageDecoder::size(const std::string& path) {
 }
 
 std::optional<Image> SdlImageDecoder::decode(const std::string& path) {
+  // A header can claim any size: nothing larger than a texture is decoded.
+  const auto header = size(path);
+  if (!header || !fitsInATexture(*header)) return std::nullopt;
   SDL_Surface* loaded = IMG_Load(path.c_str());
   if (!loaded) return std::nullopt;
   Image image;
