@@ -3,6 +3,7 @@
 #include <string>
 
 #include "activities/activity_frame_values.h"
+#include "activities/activity_names.h"
 #include "activities/item_grid_names.h"
 #include "activities/timed_steps.h"
 #include "stage/node.h"
@@ -27,6 +28,30 @@ std::shared_ptr<GamePlaySceneMakeUp> GamePlaySceneMakeUp::create(stage::PhysicsW
 }
 
 // --- initialisation ----------------------------------------------------------------------------
+
+// The tools, zones, hand and shine, every face sprite a tool sets, and the grid with its
+// arrows and category buttons.
+std::vector<std::string> GamePlaySceneMakeUp::requiredNodes() const {
+  using namespace item_grid_names;
+  std::vector<std::string> paths = {kHandPointerNode, kShineStarsNode, kGridNode};
+  for (int z = 0; z < static_cast<int>(zones.size()); ++z) paths.push_back(indexed(kZoneNode, z));
+  const std::string face = std::string(activity_names::kPonyNode) + "/" + kFaceBonePath + "/";
+  for (const MakeUpTool& row : kCatalogue) {
+    paths.emplace_back(row.toolNode);
+    for (int k = 0; k < row.layerCount; ++k) {
+      paths.push_back(face + row.layers[k].path);
+      if (row.layers[k].keptWhenFinished != nullptr) {
+        paths.push_back(face + row.layers[k].keptWhenFinished);
+      }
+    }
+  }
+  paths.push_back(face + kLensLayer);
+  for (int arrow : {kNextArrowIndex, kPrevArrowIndex}) {
+    paths.push_back(std::string(kGridNode) + "/" + indexed(kGridArrowNode, arrow));
+  }
+  for (int c = 0; c < kCategoryCount; ++c) paths.push_back(indexed(kCategoryButtonNode, c));
+  return paths;
+}
 
 void GamePlaySceneMakeUp::initActivity() {
   lookUpFace();

@@ -8,6 +8,8 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "activities/held_object.h"
 #include "activities/item_grid_scene.h"
@@ -37,6 +39,7 @@ class GamePlaySceneMakeUp : public ItemGridScene {
   int rubCountOf(int category) const { return tools[category].rubCount; }
 
  protected:
+  std::vector<std::string> requiredNodes() const override;
   void initActivity() override;
   void startPlay() override;
   bool touchDownPlay(stage::Vec2 scenePoint, stage::Vec2 worldPoint) override;

@@ -116,6 +116,7 @@ void startLevelUp(stage::Stage& stage) {
 
 const Screen kScreens[] = {
     {"cleaning", [](stage::Stage& s) { startByName(s, "cleaning"); }, "homeButton", true},
+    {"makeup", [](stage::Stage& s) { startByName(s, "makeup"); }, "homeButton", true},
     {"promotion-demo", [](stage::Stage& s) { startByName(s, "promotion-demo"); }, "nextButton",
      true},
     {"level-up", startLevelUp, "home", false},
