@@ -111,10 +111,11 @@ void GamePlaySceneSelection::onEnterTransitionDidFinish() {
 }
 
 void GamePlaySceneSelection::startChoosing() {
-  ponyTimeline->play(shell_names::kCharacterAnimation, true);
+  // A timeline that its scene file lacks stays null; the boards still arm.
+  if (ponyTimeline != nullptr) ponyTimeline->play(shell_names::kCharacterAnimation, true);
   playEffect(kModeChooseSound, false);
-  buttonTimeline->play(kButtonAnimation, true);
-  birdTimeline->play(activity_names::kBirdAnimation, true);
+  if (buttonTimeline != nullptr) buttonTimeline->play(kButtonAnimation, true);
+  if (birdTimeline != nullptr) birdTimeline->play(activity_names::kBirdAnimation, true);
   boardReady.fill(true);
 }
 

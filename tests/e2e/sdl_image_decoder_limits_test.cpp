@@ -1,12 +1,11 @@
 // The SDL image decoder reads a picture's header before it decodes: a header that claims a
 // picture larger than a texture is not decoded, a cut or foreign file gives no pixels.
 
-#include "sdl/sdl_image_decoder.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "sdl/sdl_image_decoder.h"
 #include "stage/picture_file.h"
 #include "support/temp_dir.h"
 
@@ -19,10 +18,21 @@ std::string be32(std::uint32_t v) {
           static_cast<char>(v)};
 }
 
+// The CRC-32 of a PNG chunk (its type and data).
+std::uint32_t crc32(const std::string& bytes) {
+  std::uint32_t c = 0xffffffffu;
+  for (unsigned char b : bytes) {
+    c ^= b;
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+  }
+  return c ^ 0xffffffffu;
+}
+
 // 177 bytes: a PNG header claiming 60000 x 60000 and a little zlib data.
 std::string hugePngHeader() {
-  std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + "IHDR" + be32(60000) +
-                    be32(60000) + std::string("\x08\x06\x00\x00\x00", 5) + be32(0);
+  const std::string ihdr =
+      "IHDR" + be32(60000) + be32(60000) + std::string("\x08\x06\x00\x00\x00", 5);
+  std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + ihdr + be32(crc32(ihdr));
   return png + be32(144) + "IDAT" + std::string(144, '\0') + be32(0);
 }
 

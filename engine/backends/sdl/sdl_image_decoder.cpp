@@ -78,6 +78,8 @@ bool endsWhole(const std::string& path) {
 std::optional<Size> SdlImageDecoder::size(const std::string& path) {
   const std::optional<Size> header = headless::PictureSizeReader().size(path);
   if (!header || endsWhole(path)) return header;
+  // Too large for a texture: refused on the header's word, never decoded to check it.
+  if (!fitsInATexture(*header)) return header;
   // A cut file, or one of another format: only decoding tells whether it is a picture.
   SDL_Surface* surface = IMG_Load(path.c_str());
   if (!surface) return std::nullopt;
