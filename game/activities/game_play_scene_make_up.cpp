@@ -17,23 +17,24 @@ namespace stablestyle {
 using namespace make_up_names;
 using item_grid_names::indexed;
 
-GamePlaySceneMakeUp::GamePlaySceneMakeUp() : ItemGridScene(kMakeUpFrame, kMakeUpGrid) {}
+GamePlaySceneMakeUp::GamePlaySceneMakeUp(stage::Stage& stage)
+    : ItemGridScene(stage, kMakeUpFrame, kMakeUpGrid) {}
 
-std::shared_ptr<stage::Scene> GamePlaySceneMakeUp::scene() {
-  return makeScene<GamePlaySceneMakeUp>();
+std::shared_ptr<stage::Scene> GamePlaySceneMakeUp::scene(stage::Stage& stage) {
+  return makeScene<GamePlaySceneMakeUp>(stage);
 }
 
-std::shared_ptr<GamePlaySceneMakeUp> GamePlaySceneMakeUp::create(stage::PhysicsWorld* world) {
-  return makeLayer<GamePlaySceneMakeUp>(world);
+std::shared_ptr<GamePlaySceneMakeUp> GamePlaySceneMakeUp::create(stage::Stage& stage,
+                                                                 stage::PhysicsWorld* world) {
+  return makeLayer<GamePlaySceneMakeUp>(stage, world);
 }
 
 // --- initialisation ----------------------------------------------------------------------------
 
-// The tools, zones, hand and shine, every face sprite a tool sets, and the grid with its
-// arrows and category buttons.
+// The grid's nodes, the tools, zones, hand and shine, and every face sprite a tool sets.
 std::vector<std::string> GamePlaySceneMakeUp::requiredNodes() const {
-  using namespace item_grid_names;
-  std::vector<std::string> paths = {kHandPointerNode, kShineStarsNode, kGridNode};
+  std::vector<std::string> paths = ItemGridScene::requiredNodes();
+  for (const char* name : {kHandPointerNode, kShineStarsNode}) paths.emplace_back(name);
   for (int z = 0; z < static_cast<int>(zones.size()); ++z) paths.push_back(indexed(kZoneNode, z));
   const std::string face = std::string(activity_names::kPonyNode) + "/" + kFaceBonePath + "/";
   for (const MakeUpTool& row : kCatalogue) {
@@ -46,10 +47,6 @@ std::vector<std::string> GamePlaySceneMakeUp::requiredNodes() const {
     }
   }
   paths.push_back(face + kLensLayer);
-  for (int arrow : {kNextArrowIndex, kPrevArrowIndex}) {
-    paths.push_back(std::string(kGridNode) + "/" + indexed(kGridArrowNode, arrow));
-  }
-  for (int c = 0; c < kCategoryCount; ++c) paths.push_back(indexed(kCategoryButtonNode, c));
   return paths;
 }
 
@@ -57,7 +54,7 @@ void GamePlaySceneMakeUp::initActivity() {
   lookUpFace();
   resetGridState();
   handPointer = sceneRoot->lookup(kHandPointerNode);
-  handTimeline = runTimelineOn(handPointer, kHandFile);
+  handTimeline = runTimelineOn(stage(), handPointer, kHandFile);
   handTimeline->gotoFrameAndPause(0);
   lookUpTools();
   buildItemGrid();

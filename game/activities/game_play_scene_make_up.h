@@ -21,6 +21,7 @@ class ParticleSystem;
 class PhysicsWorld;
 class Scene;
 class Sprite;
+class Stage;
 class Timeline;
 }  // namespace stage
 
@@ -28,11 +29,12 @@ namespace stablestyle {
 
 class GamePlaySceneMakeUp : public ItemGridScene {
  public:
-  GamePlaySceneMakeUp();
+  explicit GamePlaySceneMakeUp(stage::Stage& stage);
   // A new scene with a physics world holding a new make-up layer.
-  static std::shared_ptr<stage::Scene> scene();
+  static std::shared_ptr<stage::Scene> scene(stage::Stage& stage);
   // A new make-up layer for `world`, or null when its set-up fails.
-  static std::shared_ptr<GamePlaySceneMakeUp> create(stage::PhysicsWorld* world);
+  static std::shared_ptr<GamePlaySceneMakeUp> create(stage::Stage& stage,
+                                                     stage::PhysicsWorld* world);
 
   // Whether the tool of `category` is held (for tests and the driver's readers).
   bool isHolding(int category) const { return tools[category].held; }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_delegate.h"
 #include "app/app_names.h"
 #include "promotion/promotion.h"
 #include "stage/scene.h"
@@ -38,7 +39,7 @@ class ActivityPlay : public ::testing::Test {
   static constexpr double kFrame = 1.0 / 30;
 
   explicit ActivityPlay(HeadlessStageOptions options = activityStageOptions()) : h(options) {
-    stablestyle::Promotion::resetForTesting();
+    app.attach(h.stage());
     if (h->view() == nullptr) h->setView(std::make_unique<stage::View>("thisGame"));
     h->view()->setDesignResolutionSize(960, 640, stage::ResolutionPolicy::exactFit);
   }
@@ -52,7 +53,7 @@ class ActivityPlay : public ::testing::Test {
   // Runs a new `T` scene as the first scene (entered at stage time 0); returns its layer.
   template <class T>
   T* start(const std::string& layerName) {
-    h->runWithScene(T::scene());
+    h->runWithScene(T::scene(h.stage()));
     T* layer = dynamic_cast<T*>(node(layerName));
     EXPECT_NE(layer, nullptr) << layerName;
     return layer;
@@ -204,6 +205,7 @@ class ActivityPlay : public ::testing::Test {
   }
 
   HeadlessStage h;
+  stablestyle::AppDelegate app;  // owns the feed client and the host bridge
   stage::Vec2 finger;
 };
 
