@@ -14,20 +14,22 @@ namespace stablestyle {
 using namespace dress_up_names;
 using item_grid_names::indexed;
 
-GamePlayScenceDressUp::GamePlayScenceDressUp() : ItemGridScene(kDressUpFrame, kDressUpGrid) {}
+GamePlayScenceDressUp::GamePlayScenceDressUp(stage::Stage& stage)
+    : ItemGridScene(stage, kDressUpFrame, kDressUpGrid) {}
 
-std::shared_ptr<stage::Scene> GamePlayScenceDressUp::scene() {
-  return makeScene<GamePlayScenceDressUp>();
+std::shared_ptr<stage::Scene> GamePlayScenceDressUp::scene(stage::Stage& stage) {
+  return makeScene<GamePlayScenceDressUp>(stage);
 }
 
-std::shared_ptr<GamePlayScenceDressUp> GamePlayScenceDressUp::create(stage::PhysicsWorld* world) {
-  return makeLayer<GamePlayScenceDressUp>(world);
+std::shared_ptr<GamePlayScenceDressUp> GamePlayScenceDressUp::create(stage::Stage& stage,
+                                                                     stage::PhysicsWorld* world) {
+  return makeLayer<GamePlayScenceDressUp>(stage, world);
 }
 
 void GamePlayScenceDressUp::initActivity() {
   resetGridState();
   handPointer = sceneRoot->lookup(kHandPointerNode);
-  handTimeline = runTimelineOn(handPointer, kHandFile);
+  handTimeline = runTimelineOn(stage(), handPointer, kHandFile);
   handTimeline->gotoFrameAndPause(0);
   lookUpNodes();
   if (shineStars != nullptr) shineStars->stopSystem();

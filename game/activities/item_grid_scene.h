@@ -14,7 +14,8 @@
 //
 // How a scene uses it:
 //   class GamePlayScenceDressUp : public ItemGridScene {
-//     GamePlayScenceDressUp() : ItemGridScene(kDressUpFrame, kDressUpGrid) {}
+//     explicit GamePlayScenceDressUp(stage::Stage& stage)
+//         : ItemGridScene(stage, kDressUpFrame, kDressUpGrid) {}
 //     void initActivity() override {  // the scene's own part of the initialisation
 //       resetGridState();             // categories disabled, page, category and item 0
 //       ...                           // its own nodes
@@ -54,7 +55,7 @@ namespace stablestyle {
 
 class ItemGridScene : public ActivityScene {
  public:
-  ItemGridScene(const ActivityFrameValues& frame, const ItemGridValues& grid);
+  ItemGridScene(stage::Stage& stage, const ActivityFrameValues& frame, const ItemGridValues& grid);
 
   // Shows the current page of the selected category.
   void gridFun();

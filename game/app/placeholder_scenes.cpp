@@ -1,11 +1,11 @@
-// Stand-ins for the screens that are not built yet. Each is one function: the issue that
-// builds a screen removes its line here and defines the factory beside the screen's class.
+// Stand-ins for the screens that are not built yet, one function each. A screen's own factory,
+// defined beside its class, replaces its line here.
 
 #include "app/scene_factories.h"
 
 namespace stablestyle {
 
-std::shared_ptr<stage::Scene> makeMakeUpScene() {
+std::shared_ptr<stage::Scene> makeMakeUpScene(stage::Stage&) {
   return makePlaceholderScene("GamePlaySceneMakeUp");
 }
 

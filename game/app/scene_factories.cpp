@@ -11,12 +11,22 @@
 
 namespace stablestyle {
 
-std::shared_ptr<stage::Scene> makeSplashScene() { return Splash::scene(); }
-std::shared_ptr<stage::Scene> makeMainMenuScene() { return MainMenu::scene(); }
-std::shared_ptr<stage::Scene> makeSelectionScene() { return GamePlaySceneSelection::scene(); }
-std::shared_ptr<stage::Scene> makeCleaningScene() { return GamePlaySceneCleaning::scene(); }
-std::shared_ptr<stage::Scene> makeSpaScene() { return GamePlaySceneSpa::scene(); }
-std::shared_ptr<stage::Scene> makeDressUpScene() { return GamePlayScenceDressUp::scene(); }
+std::shared_ptr<stage::Scene> makeSplashScene(stage::Stage& stage) { return Splash::scene(stage); }
+std::shared_ptr<stage::Scene> makeMainMenuScene(stage::Stage& stage) {
+  return MainMenu::scene(stage);
+}
+std::shared_ptr<stage::Scene> makeSelectionScene(stage::Stage& stage) {
+  return GamePlaySceneSelection::scene(stage);
+}
+std::shared_ptr<stage::Scene> makeCleaningScene(stage::Stage& stage) {
+  return GamePlaySceneCleaning::scene(stage);
+}
+std::shared_ptr<stage::Scene> makeSpaScene(stage::Stage& stage) {
+  return GamePlaySceneSpa::scene(stage);
+}
+std::shared_ptr<stage::Scene> makeDressUpScene(stage::Stage& stage) {
+  return GamePlayScenceDressUp::scene(stage);
+}
 
 std::shared_ptr<stage::Scene> makePlaceholderScene(const char* layerName) {
   auto scene = stage::Scene::create();

@@ -21,15 +21,13 @@ using namespace promotion_names;
 
 namespace {
 
-stage::Settings& settings() { return stage::Stage::current().settings(); }
-
 // How far the cross sits below its place in the scene file.
 constexpr float kCrossDrop = 90;
 
 }  // namespace
 
-std::shared_ptr<BigBannerPromotion> BigBannerPromotion::scene(int, int) {
-  return stage::createNode<BigBannerPromotion>();
+std::shared_ptr<BigBannerPromotion> BigBannerPromotion::scene(stage::Stage& stage, int, int) {
+  return stage::createNode<BigBannerPromotion>(stage);
 }
 
 bool BigBannerPromotion::init() {
@@ -47,16 +45,16 @@ void BigBannerPromotion::createAllListener() {
 void BigBannerPromotion::initGame() {
   Root::getInstance()->hideAds(kBannerPlacement);
   Promotion::instance()->callForLinks();
-  settings().setBool(kBigBannerCrossKey, false);
+  stage().settings().setBool(kBigBannerCrossKey, false);
 
-  auto root = stage::loadSceneNode(kBannerFile);
+  auto root = stage::loadSceneNode(stage(), kBannerFile);
   if (root == nullptr) return;
   root->setPosition(480, 320);
   root->setAnchorPoint({0.5f, 0.5f});
   root->setGlobalZOrder(3);
   bannerRoot = root.get();
   addChild(root, 0);
-  auto timeline = stage::loadTimeline(kBannerFile);
+  auto timeline = stage::loadTimeline(stage(), kBannerFile);
   bannerTimeline = timeline.get();
   bannerRoot->runAction(timeline);
   bannerTimeline->gotoFrameAndPause(0);
@@ -68,10 +66,11 @@ void BigBannerPromotion::initGame() {
   }
   bannerPicture = dynamic_cast<stage::Sprite*>(bannerRoot->lookup(kBannerPictureNode));
 
-  pictureReady = settings().getBool(feed_names::kBannerDoneKey, false);
+  pictureReady = stage().settings().getBool(feed_names::kBannerDoneKey, false);
   if (pictureReady && bannerPicture != nullptr) {
     // The second picture of the banner batch is the landscape one.
-    showDownloadedPicture(bannerPicture, settings().getString(feed_names::bannerPathKey(1)));
+    showDownloadedPicture(stage(), bannerPicture,
+                          stage().settings().getString(feed_names::bannerPathKey(1)));
   }
 }
 
@@ -86,7 +85,7 @@ void BigBannerPromotion::onTouchesBegan(const std::vector<stage::Touch*>& touche
   }
   if (bannerPicture != nullptr && bannerPicture->isVisible() &&
       bannerPicture->boundingBox().contains(touchPoint) &&
-      !settings().getBool(kExitVisibleKey, false) && pictureReady) {
+      !stage().settings().getBool(kExitVisibleKey, false) && pictureReady) {
     openBannerLink();
   }
 }
@@ -102,7 +101,7 @@ void BigBannerPromotion::onTouchesEnded(const std::vector<stage::Touch*>& touche
 void BigBannerPromotion::onTouchesCancelled(const std::vector<stage::Touch*>&) {}
 
 void BigBannerPromotion::closeBanner() {
-  settings().setBool(kBigBannerCrossKey, true);
+  stage().settings().setBool(kBigBannerCrossKey, true);
   stage::after(this, 0.5, [this] { enableSceneTouch(); });
   bannerTimeline->play(kEmptyAnimation, false);
   Root::getInstance()->loadAds(kBannerPlacement);
@@ -110,8 +109,8 @@ void BigBannerPromotion::closeBanner() {
 }
 
 void BigBannerPromotion::openBannerLink() {
-  const std::string link = settings().getString(feed_names::kBannerLinkKey);
-  if (!link.empty()) openPromotedLink(link);
+  const std::string link = stage().settings().getString(feed_names::kBannerLinkKey);
+  if (!link.empty()) openPromotedLink(stage(), link);
 }
 
 }  // namespace stablestyle

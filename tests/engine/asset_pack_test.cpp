@@ -420,7 +420,7 @@ TEST(AssetPack, ParticleDefinitionsParseAndLoad) {
       continue;
     }
     stage.missing().clear();
-    auto system = stage::ParticleSystem::create(file);
+    auto system = stage::ParticleSystem::create(stage, file);
     for (const auto& [kind, name] : stage.missing().entries()) {
       problems.push_back(file + ": missing " + kind + " \"" + name + "\"");
     }

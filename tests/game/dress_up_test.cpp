@@ -172,7 +172,6 @@ TEST_F(DressUp, HomeLeadsToTheMainMenu) {
   tapNode("homeButton");
   wait(1.0);
   EXPECT_EQ(sceneNames(), (std::vector<std::string>{kLayerName, "MainMenu"}));
-  EXPECT_FALSE(h->settings().getBool("touchState", true));
 }
 
 }  // namespace

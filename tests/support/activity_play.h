@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/app_names.h"
+#include "app/app_delegate.h"
 #include "promotion/promotion.h"
 #include "stage/scene.h"
 #include "support/headless_stage.h"
@@ -36,7 +37,7 @@ class ActivityPlay : public ::testing::Test {
   static constexpr double kFrame = 1.0 / 30;
 
   explicit ActivityPlay(HeadlessStageOptions options = activityStageOptions()) : h(options) {
-    stablestyle::Promotion::resetForTesting();
+    app.attach(h.stage());
     if (h->view() == nullptr) h->setView(std::make_unique<stage::View>("thisGame"));
     h->view()->setDesignResolutionSize(960, 640, stage::ResolutionPolicy::exactFit);
   }
@@ -50,7 +51,7 @@ class ActivityPlay : public ::testing::Test {
   // Runs a new `T` scene as the first scene (entered at stage time 0); returns its layer.
   template <class T>
   T* start(const std::string& layerName) {
-    h->runWithScene(T::scene());
+    h->runWithScene(T::scene(h.stage()));
     T* layer = dynamic_cast<T*>(node(layerName));
     EXPECT_NE(layer, nullptr) << layerName;
     return layer;
@@ -155,6 +156,7 @@ class ActivityPlay : public ::testing::Test {
   }
 
   HeadlessStage h;
+  stablestyle::AppDelegate app;  // owns the feed client and the host bridge
   stage::Vec2 finger;
 };
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "activities/game_play_scene_cleaning.h"
+#include "app/app_delegate.h"
 #include "app/app_names.h"
 #include "promotion/promotion.h"
 #include "stage/scene.h"
@@ -45,7 +46,7 @@ class CleaningPlay : public ::testing::Test {
   static constexpr double kFrame = 1.0 / 30;
 
   explicit CleaningPlay(HeadlessStageOptions options = cleaningStageOptions()) : h(options) {
-    stablestyle::Promotion::resetForTesting();
+    app.attach(h.stage());
     if (h->view() == nullptr) h->setView(std::make_unique<stage::View>("thisGame"));
     h->view()->setDesignResolutionSize(960, 640, stage::ResolutionPolicy::exactFit);
   }
@@ -58,7 +59,7 @@ class CleaningPlay : public ::testing::Test {
 
   // Runs a new cleaning scene as the first scene (entered at stage time 0).
   void start() {
-    h->runWithScene(stablestyle::GamePlaySceneCleaning::scene());
+    h->runWithScene(stablestyle::GamePlaySceneCleaning::scene(h.stage()));
     layer = dynamic_cast<stablestyle::GamePlaySceneCleaning*>(node("GamePlaySceneCleaning"));
     ASSERT_NE(layer, nullptr);
   }
@@ -246,6 +247,7 @@ class CleaningPlay : public ::testing::Test {
   }
 
   HeadlessStage h;
+  stablestyle::AppDelegate app;  // owns the feed client and the host bridge
   stablestyle::GamePlaySceneCleaning* layer = nullptr;
   stage::Vec2 finger;
 };
