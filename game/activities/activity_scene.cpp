@@ -58,7 +58,8 @@ bool ActivityScene::initWithPhysicsWorld(stage::PhysicsWorld* world) {
   buildSceneRoot();
   buildBackdrop();
   buildPony();
-  initActivity();
+  playable = findRequiredNodes();
+  if (playable) initActivity();
   LoadButton();
   return true;
 }
@@ -136,6 +137,22 @@ void ActivityScene::buildPony() {
   breathingTimeline->play(kBreathingAnimation, true);
 }
 
+bool ActivityScene::findRequiredNodes() {
+  std::vector<std::string> paths = requiredNodes();
+  paths.insert(paths.begin(), kPonyNode);
+  std::size_t lacking = 0;
+  const std::string* first = nullptr;
+  for (const std::string& path : paths) {
+    if (sceneRoot->lookup(path) != nullptr) continue;
+    if (lacking++ == 0) first = &path;
+  }
+  if (lacking == 0) return true;
+  stage().log().error(
+      "%s: the scene files lack %zu of the %zu nodes play needs (first \"%s\"): play is off",
+      values_.className, lacking, paths.size(), first->c_str());
+  return false;
+}
+
 void ActivityScene::LoadButton() {
   if (values_.hasCamera) {
     auto camera = stage::Sprite::create(stage(), kCameraPicture);
@@ -196,6 +213,7 @@ void ActivityScene::loadBigBanner() {
   busy = true;
   if (stage().settings().getBool(promotion_names::kBigBannerCrossKey)) {
     busy = false;
+    if (!playable) return;
     if (values_.startSound != nullptr) playEffect(values_.startSound, false);
     startPlay();
     return;
@@ -219,7 +237,7 @@ bool ActivityScene::onTouchBegan(stage::Touch* touch) {
   for (std::size_t i = 0; i < values_.touchTestCount; ++i) {
     runFrameTest(values_.touchTests[i], scenePoint);
   }
-  return touchDownPlay(scenePoint, worldPoint);
+  return playable && touchDownPlay(scenePoint, worldPoint);
 }
 
 void ActivityScene::runFrameTest(FrameTouchTest test, stage::Vec2 scenePoint) {
@@ -274,13 +292,13 @@ void ActivityScene::nextTap() {
 void ActivityScene::onTouchMoved(stage::Touch* touch) {
   const stage::Vec2 scenePoint = convertToNodeSpace(touch->getLocation());
   touchSparkle->setPosition(scenePoint);
-  touchMovePlay(scenePoint);
+  if (playable) touchMovePlay(scenePoint);
 }
 
 void ActivityScene::onTouchEnded(stage::Touch* touch) {
   const stage::Vec2 scenePoint = convertToNodeSpace(touch->getLocation());
   touchSparkle->stopSystem();
-  touchUpPlay(scenePoint);
+  if (playable) touchUpPlay(scenePoint);
 }
 
 void ActivityScene::onTouchCancelled(stage::Touch* touch) { onTouchEnded(touch); }

@@ -7,6 +7,8 @@
 
 #include <memory>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "activities/activity_frame_values.h"
 #include "activities/held_object.h"
@@ -55,9 +57,16 @@ class ActivityScene : public stage::Layer, public loadAd {
 
   const ActivityFrameValues& frameValues() const { return values_; }
   bool isBusy() const { return busy; }
+  // False when the scene files lack a node that play needs.
+  bool isPlayable() const { return playable; }
 
  protected:
-  // The scene's own nodes and state (after the frame's scene root, backdrop and pony).
+  // Paths below the scene root of the nodes the scene's own play looks up (the frame adds the
+  // pony). When the scene files lack one, play stays off: the scene shows what it has, and its
+  // buttons, the overlays and the back key still answer.
+  virtual std::vector<std::string> requiredNodes() const { return {}; }
+  // The scene's own nodes and state (after the frame's scene root, backdrop and pony); only run
+  // when every required node is there.
   virtual void initActivity() = 0;
   // The scene's extras after the frame's buttons.
   virtual void loadExtras() {}
@@ -112,6 +121,7 @@ class ActivityScene : public stage::Layer, public loadAd {
   stage::Timeline* breathingTimeline = nullptr;
   stage::Timeline* ponyTimeline = nullptr;
   bool busy = false;
+  bool playable = true;
   stage::ParticleSystem* touchSparkle = nullptr;
   stage::ParticleSystem* finishBurst = nullptr;
 
@@ -120,6 +130,9 @@ class ActivityScene : public stage::Layer, public loadAd {
   void buildSceneRoot();
   void buildBackdrop();
   void buildPony();
+  // Looks every required node up (a missing one is recorded); false, with one error line, when
+  // one is missing.
+  bool findRequiredNodes();
   void runFrameTest(FrameTouchTest test, stage::Vec2 scenePoint);
   void promotionTap();
   // Leaving: the home button locks touch and stops the layer's delayed calls first, the next

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "activities/dress_up_names.h"
 #include "activities/item_grid_scene.h"
@@ -34,6 +36,7 @@ class GamePlayScenceDressUp : public ItemGridScene {
   bool isCarrying() const { return dragging; }
 
  protected:
+  std::vector<std::string> requiredNodes() const override;
   void initActivity() override;
   void startPlay() override;
   bool touchDownPlay(stage::Vec2 scenePoint, stage::Vec2 worldPoint) override;

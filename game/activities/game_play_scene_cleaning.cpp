@@ -1,6 +1,7 @@
 #include "activities/game_play_scene_cleaning.h"
 
 #include "activities/activity_frame_values.h"
+#include "activities/activity_names.h"
 #include "activities/timed_steps.h"
 #include "services/music_names.h"
 #include "stage/actions.h"
@@ -23,6 +24,32 @@ std::shared_ptr<stage::Scene> GamePlaySceneCleaning::scene(stage::Stage& stage) 
 std::shared_ptr<GamePlaySceneCleaning> GamePlaySceneCleaning::create(stage::Stage& stage,
                                                                      stage::PhysicsWorld* world) {
   return makeLayer<GamePlaySceneCleaning>(stage, world);
+}
+
+// Every node that lookUpNodes() takes, as a path below the scene root.
+std::vector<std::string> GamePlaySceneCleaning::requiredNodes() const {
+  std::vector<std::string> paths;
+  auto below = [](const std::string& parent, const std::string& name) {
+    return parent + "/" + name;
+  };
+  for (int i = 0; i < kItemCount; ++i) {
+    paths.push_back(indexed(kLooseItemNode, i));
+    paths.push_back(indexed(kShadowNode, i));
+  }
+  for (int i = 0; i < kToolCount; ++i) paths.push_back(indexed(kToolNode, i));
+  for (int i = 0; i < 2; ++i) paths.push_back(indexed(kNailNode, i));
+  for (int j = 0; j < kSwatchCount; ++j) {
+    paths.push_back(below(kColourGridNode, indexed(kSwatchNode, j)));
+  }
+  for (const char* name : {kPaintNode, kDustNode, kWebNode}) paths.emplace_back(name);
+  paths.push_back(below(indexed(kToolNode, kDustTool), kDustNode));
+  paths.push_back(below(indexed(kToolNode, kWebTool), kDustNode));
+  paths.push_back(below(activity_names::kBackdropNode, kBeeNode));
+  paths.push_back(below(kDustbinPanelNode, kBinNode));
+  for (int k = 0; k < kRubbishCount; ++k) {
+    paths.push_back(below(kDustbinPanelNode, indexed(kRubbishNode, k)));
+  }
+  return paths;
 }
 
 void GamePlaySceneCleaning::initActivity() {

@@ -32,6 +32,7 @@ class GamePlaySceneCleaning : public ActivityScene {
                                                        stage::PhysicsWorld* world);
 
  protected:
+  std::vector<std::string> requiredNodes() const override;
   void initActivity() override;
   void startPlay() override;
   bool touchDownPlay(stage::Vec2 scenePoint, stage::Vec2 worldPoint) override;

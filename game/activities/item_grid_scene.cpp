@@ -15,6 +15,15 @@ ItemGridScene::ItemGridScene(stage::Stage& stage, const ActivityFrameValues& fra
                              const ItemGridValues& grid)
     : ActivityScene(stage, frame), grid_(grid) {}
 
+std::vector<std::string> ItemGridScene::requiredNodes() const {
+  std::vector<std::string> paths = {kGridNode};
+  for (int arrow : {kNextArrowIndex, kPrevArrowIndex}) {
+    paths.push_back(std::string(kGridNode) + "/" + indexed(kGridArrowNode, arrow));
+  }
+  for (int i = 0; i < kCategoryCount; ++i) paths.push_back(indexed(kCategoryButtonNode, i));
+  return paths;
+}
+
 void ItemGridScene::resetGridState() {
   categoryEnabled.fill(false);
   currentPage = 0;

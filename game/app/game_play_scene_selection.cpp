@@ -26,7 +26,8 @@ using namespace shell_names;
 namespace {
 
 // Board i leads to activity i + 1.
-constexpr std::array<std::shared_ptr<stage::Scene> (*)(stage::Stage&), GamePlaySceneSelection::kBoardCount>
+constexpr std::array<std::shared_ptr<stage::Scene> (*)(stage::Stage&),
+                     GamePlaySceneSelection::kBoardCount>
     kBoardScenes = {&makeCleaningScene, &makeSpaScene, &makeMakeUpScene, &makeDressUpScene};
 
 }  // namespace
@@ -71,7 +72,7 @@ void GamePlaySceneSelection::buildPony() {
   ponyNode = sceneRoot->lookup(activity_names::kPonyNode);
   ponyTimeline = heldTimelineOn(stage(), ponyNode, kPonyFile, kPonyStartFrame);
   ponyIdleTimeline = heldTimelineOn(stage(), ponyNode, kPonyFile, kPonyStartFrame);
-  if (ponyTimeline != nullptr) ponyTimeline->play(activity_names::kBreathingAnimation, true);
+  playOn(ponyTimeline, activity_names::kBreathingAnimation, true);
 }
 
 void GamePlaySceneSelection::onEnter() {
@@ -109,10 +110,10 @@ void GamePlaySceneSelection::onEnterTransitionDidFinish() {
 }
 
 void GamePlaySceneSelection::startChoosing() {
-  ponyTimeline->play(shell_names::kCharacterAnimation, true);
+  playOn(ponyTimeline, shell_names::kCharacterAnimation, true);
   playEffect(kModeChooseSound, false);
-  buttonTimeline->play(kButtonAnimation, true);
-  birdTimeline->play(activity_names::kBirdAnimation, true);
+  playOn(buttonTimeline, kButtonAnimation, true);
+  playOn(birdTimeline, activity_names::kBirdAnimation, true);
   boardReady.fill(true);
 }
 

@@ -29,9 +29,7 @@ namespace stablestyle {
 
 using namespace shell_names;
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 std::shared_ptr<stage::Scene> MainMenu::scene(stage::Stage& stage) {
   auto scene = stage::Scene::create();
@@ -101,11 +99,11 @@ void MainMenu::buildCharacters() {
   girlNode = sceneRoot->lookup(kGirlNode);
   girlBreathing = heldTimelineOn(stage(), girlNode, kGirlFile, kGirlStartFrame);
   girlTimeline = heldTimelineOn(stage(), girlNode, kGirlFile, kGirlStartFrame);
-  if (girlBreathing != nullptr) girlBreathing->play(activity_names::kBreathingAnimation, true);
+  playOn(girlBreathing, activity_names::kBreathingAnimation, true);
   ponyNode = sceneRoot->lookup(activity_names::kPonyNode);
   ponyBreathing = heldTimelineOn(stage(), ponyNode, kPonyFile, kPonyStartFrame);
   ponyTimeline = heldTimelineOn(stage(), ponyNode, kPonyFile, kPonyStartFrame);
-  if (ponyBreathing != nullptr) ponyBreathing->play(activity_names::kBreathingAnimation, true);
+  playOn(ponyBreathing, activity_names::kBreathingAnimation, true);
 }
 
 void MainMenu::buildRateDialog() {
@@ -132,23 +130,23 @@ void MainMenu::onEnterTransitionDidFinish() {
   TimedSteps(this)
       .at(0.0,
           [this] {
-            girlTimeline->play(kCharacterAnimation, true);
-            ponyTimeline->play(kCharacterAnimation, true);
+            playOn(girlTimeline, kCharacterAnimation, true);
+            playOn(ponyTimeline, kCharacterAnimation, true);
             busy = false;
           })
       .at(0.5, [this] { playEffect(kWelcomeSound, false); })
       .at(0.9,
           [this] {
-            moreFunTimeline->play(kIncomingAnimation, false);
-            titleTimeline->play(kIncomingAnimation, false);
-            playTimeline->play(kIncomingAnimation, false);
-            sceneTimeline->play(activity_names::kBirdAnimation, true);
+            playOn(moreFunTimeline, kIncomingAnimation, false);
+            playOn(titleTimeline, kIncomingAnimation, false);
+            playOn(playTimeline, kIncomingAnimation, false);
+            playOn(sceneTimeline, activity_names::kBirdAnimation, true);
           })
       .at(2.9,
           [this] {
-            playTimeline->play(kIdleAnimation, true);
-            moreFunTimeline->play(kIdleAnimation, true);
-            titleTimeline->play(kIdleAnimation, true);
+            playOn(playTimeline, kIdleAnimation, true);
+            playOn(moreFunTimeline, kIdleAnimation, true);
+            playOn(titleTimeline, kIdleAnimation, true);
             introDone = true;
           })
       .run();
@@ -185,7 +183,8 @@ void MainMenu::privacyTap() {
   moreFunReady = false;
   playEffect(music_names::kSelectionSound, false);
   stage().settings().setBool(promotion_names::kPrivacyLoadKey, false);
-  if (std::shared_ptr<lorvikPolicy> policy = lorvikPolicy::createlorvikPolicy(stage(), nullptr, this)) {
+  if (std::shared_ptr<lorvikPolicy> policy =
+          lorvikPolicy::createlorvikPolicy(stage(), nullptr, this)) {
     addChild(policy, kPrivacyZ);
     policy->showpolicyBg();
   }
@@ -212,7 +211,7 @@ void MainMenu::playTap() {
   playEffect(music_names::kSelectionSound, false);
   if (playBurst != nullptr) playBurst->resetSystem();
   busy = true;
-  playTimeline->play(kOutgoingAnimation, false);
+  playOn(playTimeline, kOutgoingAnimation, false);
   removeTouchAndKeyListeners(stage());
   stopAllActions();
   stopAllEffect();
@@ -229,12 +228,12 @@ void MainMenu::playTap() {
 void MainMenu::titleTap() {
   introDone = false;
   playEffect(kTitleWelcomeSound, false);
-  titleTimeline->play(kTitleTouchAnimation, false);
+  playOn(titleTimeline, kTitleTouchAnimation, false);
   TimedSteps(titleNode).at(2.0, [this] { introDone = true; }).run();
 }
 
 void MainMenu::rateUsTap() {
-  rateTimeline->play(kRateShowAnimation, false);
+  playOn(rateTimeline, kRateShowAnimation, false);
   busy = true;
   TimedSteps(this)
       .at(0.5,
@@ -258,7 +257,7 @@ void MainMenu::noTap() {
 }
 
 void MainMenu::closeRateDialog() {
-  rateTimeline->play(kRateOutAnimation, false);
+  playOn(rateTimeline, kRateOutAnimation, false);
   busy = true;
   TimedSteps(this).at(0.5, [this] { busy = false; }).run();
 }

@@ -54,6 +54,10 @@ stage::Timeline* heldTimelineOn(stage::Stage& stage, stage::Node* node, const ch
   return timeline;
 }
 
+void playOn(stage::Timeline* timeline, const char* animation, bool loop) {
+  if (timeline != nullptr) timeline->play(animation, loop);
+}
+
 void restartSparkle(stage::ParticleSystem* sparkle, stage::Vec2 point) {
   sparkle->setPosition(point);
   sparkle->resetSystem();

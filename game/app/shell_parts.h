@@ -29,6 +29,8 @@ void startButterflies(Music& music, stage::Node* root);
 // A new timeline of `file` run on `node` and held at `frame`; null when there is no node.
 stage::Timeline* heldTimelineOn(stage::Stage& stage, stage::Node* node, const char* file,
                                 int frame);
+// Plays `animation` on `timeline`; nothing when there is no timeline (its node is missing).
+void playOn(stage::Timeline* timeline, const char* animation, bool loop);
 // The sparkle moves to `point` and starts emitting anew.
 void restartSparkle(stage::ParticleSystem* sparkle, stage::Vec2 point);
 

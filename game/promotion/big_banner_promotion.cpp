@@ -48,7 +48,10 @@ void BigBannerPromotion::initGame() {
   stage().settings().setBool(kBigBannerCrossKey, false);
 
   auto root = stage::loadSceneNode(stage(), kBannerFile);
-  if (root == nullptr) return;
+  if (root == nullptr) {
+    closeWithoutCross();
+    return;
+  }
   root->setPosition(480, 320);
   root->setAnchorPoint({0.5f, 0.5f});
   root->setGlobalZOrder(3);
@@ -65,6 +68,7 @@ void BigBannerPromotion::initGame() {
     crossButton->setPosition(crossButton->position().x, crossButton->position().y - kCrossDrop);
   }
   bannerPicture = dynamic_cast<stage::Sprite*>(bannerRoot->lookup(kBannerPictureNode));
+  if (crossButton == nullptr) closeWithoutCross();
 
   pictureReady = stage().settings().getBool(feed_names::kBannerDoneKey, false);
   if (pictureReady && bannerPicture != nullptr) {
@@ -103,9 +107,15 @@ void BigBannerPromotion::onTouchesCancelled(const std::vector<stage::Touch*>&) {
 void BigBannerPromotion::closeBanner() {
   stage().settings().setBool(kBigBannerCrossKey, true);
   stage::after(this, 0.5, [this] { enableSceneTouch(); });
-  bannerTimeline->play(kEmptyAnimation, false);
+  if (bannerTimeline != nullptr) bannerTimeline->play(kEmptyAnimation, false);
   Root::getInstance()->loadAds(kBannerPlacement);
   Root::getInstance()->showAds(kBannerPlacement);
+}
+
+// A banner without a cross could never be closed and would hold the screen below for good.
+void BigBannerPromotion::closeWithoutCross() {
+  stage().log().warning("banner: no cross to close it with, closed at once");
+  closeBanner();
 }
 
 void BigBannerPromotion::openBannerLink() {

@@ -40,6 +40,7 @@ class BigBannerPromotion : public stage::Layer, public Music {
 
  private:
   void closeBanner();
+  void closeWithoutCross();
   void openBannerLink();
 
   stage::Node* bannerRoot = nullptr;

@@ -1,5 +1,6 @@
 #include "promotion/downloaded_picture.h"
 
+#include "stage/picture_file.h"
 #include "stage/sprite.h"
 #include "stage/stage.h"
 #include "stage/texture_cache.h"
@@ -12,11 +13,11 @@ void showDownloadedPicture(stage::Stage& stage, stage::Sprite* sprite, const std
     return;
   }
   stage.textures().remove(path);
-  // A complete file that is no picture (a cut PNG, an HTML page) is recorded as a missing
-  // picture; the sprite keeps the scene file's, so it stays visible and tappable.
-  auto picture = stage.textures().get(path);
+  // A file that is no whole picture (a cut PNG, an HTML page) leaves the sprite the scene file's
+  // picture, so that it stays visible and tappable.
+  auto picture = stage::endsLikeAWholePicture(path) ? stage.textures().get(path) : nullptr;
   if (!picture) {
-    stage.log().warning("downloaded picture does not decode, keeping the default: %s",
+    stage.log().warning("downloaded picture is no whole picture, keeping the default: %s",
                         path.c_str());
     return;
   }

@@ -49,7 +49,10 @@ void GamePlay::initGame() {
   Root::getInstance()->hideAds(kBannerPlacement);
 
   auto root = stage::loadSceneNode(stage(), kMoreAppsFile);
-  if (root == nullptr) return;
+  if (root == nullptr) {
+    closeWithoutCross();
+    return;
+  }
   root->setPosition(480, 320);
   root->setAnchorPoint({0.5f, 0.5f});
   root->setGlobalZOrder(3);
@@ -67,6 +70,7 @@ void GamePlay::initGame() {
   for (int i = 0; i < kTileCount; ++i) {
     tiles[i] = dynamic_cast<stage::Sprite*>(moreAppsRoot->lookup(moreAppsTileNode(i)));
   }
+  if (closeCross == nullptr) closeWithoutCross();
 
   picturesReady = stage().settings().getBool(feed_names::kMoreAppsDoneKey, false);
   if (!picturesReady) return;
@@ -107,7 +111,13 @@ void GamePlay::closeScreen() {
   stage().settings().setBool(kHideTestBannerKey, false);
   stage::after(this, 0.5,
                [this] { stage().settings().setBool(music_names::kTouchStateKey, true); });
-  moreAppsTimeline->play(kEmptyAnimation, false);
+  if (moreAppsTimeline != nullptr) moreAppsTimeline->play(kEmptyAnimation, false);
+}
+
+// A screen without a cross could never be closed and would hold the screen below for good.
+void GamePlay::closeWithoutCross() {
+  stage().log().warning("more-apps screen: no cross to close it with, closed at once");
+  closeScreen();
 }
 
 void GamePlay::openTileLink(int tile) {

@@ -44,6 +44,7 @@ class GamePlay : public stage::Layer {
 
  private:
   void closeScreen();
+  void closeWithoutCross();
   void openTileLink(int tile);
 
   stage::Stage& stage_;

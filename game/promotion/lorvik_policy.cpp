@@ -64,9 +64,10 @@ bool lorvikPolicy::init(stage::Menu* menu, stage::Node* owner) {
 }
 
 void lorvikPolicy::showpolicyBg() {
-  policyPanel = addSprite(stage(), this, kPolicyPanelPicture, kPolicyPanelNode, kPanelPosition, kPanelZ);
-  policyBackdrop =
-      addSprite(stage(), this, kPolicyBackdropPicture, kPolicyBackdropNode, kPanelPosition, kBackdropZ);
+  policyPanel =
+      addSprite(stage(), this, kPolicyPanelPicture, kPolicyPanelNode, kPanelPosition, kPanelZ);
+  policyBackdrop = addSprite(stage(), this, kPolicyBackdropPicture, kPolicyBackdropNode,
+                             kPanelPosition, kBackdropZ);
   if (!stage().settings().getBool(kPrivacyLoadKey, false)) {
     auto page = stage::WebView::create();
     page->setName(kPolicyPageNode);
@@ -77,7 +78,8 @@ void lorvikPolicy::showpolicyBg() {
     policyPage = page.get();
     addChild(page, kPageZ);
   }
-  policyCross = addSprite(stage(), this, kPolicyCrossPicture, kPolicyCrossNode, kCrossPosition, kCrossZ);
+  policyCross =
+      addSprite(stage(), this, kPolicyCrossPicture, kPolicyCrossNode, kCrossPosition, kCrossZ);
   policyCross->setScale(kCrossScale);
 }
 

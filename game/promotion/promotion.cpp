@@ -109,7 +109,7 @@ void Promotion::onHttpRequestCompletedMoreApps(stage::HttpClient*,
   const int names = static_cast<int>(moreAppNames_.size());
   if (names > kMoreAppsStoredEntries) {
     stage_.log().info("more-apps feed: %d entries, the %d past the first %d dropped", names,
-                         names - kMoreAppsStoredEntries, kMoreAppsStoredEntries);
+                      names - kMoreAppsStoredEntries, kMoreAppsStoredEntries);
   }
   for (int i = 0; i < std::min(names, kMoreAppsStoredEntries); ++i) {
     settings().setString(moreAppNameKey(i), moreAppNames_[i]);

@@ -142,6 +142,7 @@ bool ScriptDriver::executeStroke(const ScriptCommand& c, std::string& error) {
 }
 
 bool ScriptDriver::shot(const std::string& file, std::string& error) {
+  stage_.keepNextFrame();
   if (!stage_.hasPixels() || !loop_.drawNow()) {
     stage_.log().warning("shot %s skipped: this run draws no pixels", file.c_str());
     return true;

@@ -11,6 +11,7 @@
 #include "stage/assets.h"
 #include "stage/log.h"
 #include "stage/missing.h"
+#include "stage/picture_file.h"
 #include "stage/texture.h"
 #include "stage/trace.h"
 #include "support/temp_dir.h"
@@ -52,6 +53,33 @@ TEST_F(Cache, MissingOrUnreadablePicturesAreNullAndRecordedEachTime) {
                                                    {"picture", "nothere.png"},
                                                    {"picture", writable.file("broken.png")}}));
   EXPECT_EQ(cache.size(), 0u);
+}
+
+// A PNG signature and IHDR chunk claiming `w` x `h`, without any pixel data.
+std::string pngHeader(std::uint32_t w, std::uint32_t h) {
+  auto be32 = [](std::uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 8), static_cast<char>(v)};
+  };
+  return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + "IHDR" + be32(w) + be32(h) +
+         std::string("\x08\x06\x00\x00\x00", 5) + be32(0);
+}
+
+// A header can claim any size: one larger than a texture is refused before anything decodes
+// it, with its own record; the largest allowed side still loads.
+TEST_F(Cache, PicturesLargerThanATextureAreRefusedAndRecorded) {
+  stagetest::writeFile(writable.file("huge.png"), pngHeader(60000, 60000));
+  stagetest::writeFile(writable.file("wide.png"), pngHeader(stage::kMaxPictureSide + 1, 16));
+  stagetest::writeFile(writable.file("largest.png"),
+                       pngHeader(stage::kMaxPictureSide, stage::kMaxPictureSide));
+  EXPECT_EQ(cache.get(writable.file("huge.png")), nullptr);
+  EXPECT_EQ(cache.get(writable.file("wide.png")), nullptr);
+  ASSERT_NE(cache.get(writable.file("largest.png")), nullptr);
+  using Entry = std::pair<std::string, std::string>;
+  EXPECT_EQ(missing.entries(),
+            (std::vector<Entry>{{"picture-too-large", writable.file("huge.png")},
+                                {"picture-too-large", writable.file("wide.png")}}));
+  EXPECT_EQ(cache.size(), 1u);
 }
 
 TEST_F(Cache, RemoveAllKeepsTexturesStillInUse) {

@@ -169,7 +169,10 @@ TEST_F(DressUp, NoTouchIsHandledWhilePlacing) {
 
 TEST_F(DressUp, HomeLeadsToTheMainMenu) {
   startPlaying();
-  tapNode("homeButton");
+  down(centreOf("homeButton"));
+  up();
+  // The lock is set before the change; the main menu's exit menu releases it once built.
+  EXPECT_FALSE(h->settings().getBool("touchState", true));
   wait(1.0);
   EXPECT_EQ(sceneNames(), (std::vector<std::string>{kLayerName, "MainMenu"}));
 }

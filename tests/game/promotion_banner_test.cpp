@@ -56,12 +56,19 @@ TEST_F(PromotionBanner, ShowsTheDownloadedPictureAndAsksForNoFeed) {
   EXPECT_FALSE(h.trace.contains("http"));
 }
 
-// A complete download that is no picture: the scene file's picture stays, and so does the
-// link behind it; the file is recorded as a missing picture.
-TEST_F(PromotionBanner, ADownloadThatIsNoPictureKeepsTheSceneFilesPicture) {
+// A complete download that is no whole picture (a cut one, an HTML page): the scene file's
+// picture stays, and so does the link behind it.
+class PromotionBannerBrokenDownload : public PromotionBanner,
+                                      public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PromotionBannerBrokenDownload, KeepsTheSceneFilesPicture) {
+  const std::string whole =
+      stagetest::readFile(std::string(STAGE_ASSET_ROOT) + "/promotion/bigBannerDefault.png");
+  const std::string kind = GetParam();
   pictureDownloaded();
   const std::string path = settings().getString("ImagePathgameName1.png");
-  stagetest::writeFile(path, "<html><body>Sorry, we moved.</body></html>");
+  stagetest::writeFile(path, kind == "cut" ? whole.substr(0, whole.size() / 2)
+                                           : "<html><body>Sorry, we moved.</body></html>");
   start();
   auto* picture = dynamic_cast<stage::Sprite*>(node("white"));
   ASSERT_NE(picture->texture(), nullptr);
@@ -70,10 +77,11 @@ TEST_F(PromotionBanner, ADownloadThatIsNoPictureKeepsTheSceneFilesPicture) {
   h.stepSeconds(1.0);
   tapNode("white");
   EXPECT_EQ(openedUrls(), std::vector<std::string>{kLink});
-  EXPECT_EQ(h->missing().entries(),
-            (std::vector<std::pair<std::string, std::string>>{{"picture", path}}));
-  h->missing().clear();
+  EXPECT_TRUE(logged("downloaded picture is no whole picture, keeping the default: " + path));
 }
+
+INSTANTIATE_TEST_SUITE_P(Downloads, PromotionBannerBrokenDownload,
+                         ::testing::Values("cut", "page"));
 
 TEST_F(PromotionBanner, CrossClosesItReleasesTouchAfterHalfASecondAndBringsTheBannerAdBack) {
   start();

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_delegate.h"
 #include "app/app_names.h"
 #include "app/app_delegate.h"
 #include "promotion/promotion.h"

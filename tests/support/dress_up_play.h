@@ -43,7 +43,9 @@ class FixtureCamera : public stage::Renderer {
 // The activity's stage with a fixture camera on `roll` for its renderer.
 inline HeadlessStageOptions stageWithCamera(const std::shared_ptr<CameraRoll>& roll) {
   HeadlessStageOptions o = activityStageOptions();
-  o.platformSetup = [roll](stage::Platform& p) { p.renderer = std::make_unique<FixtureCamera>(roll); };
+  o.platformSetup = [roll](stage::Platform& p) {
+    p.renderer = std::make_unique<FixtureCamera>(roll);
+  };
   return o;
 }
 

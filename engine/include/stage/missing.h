@@ -15,7 +15,7 @@ class Trace;
 class MissingLookups {
  public:
   MissingLookups(Log& log, Trace& trace) : log_(log), trace_(trace) {}
-  // kind: "file", "node", "animation" or "picture".
+  // kind: "file", "node", "animation", "picture" or "picture-too-large".
   void record(const std::string& kind, const std::string& name);
   const std::vector<std::pair<std::string, std::string>>& entries() const { return entries_; }
   void clear() { entries_.clear(); }

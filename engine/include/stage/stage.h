@@ -110,6 +110,8 @@ class Stage {
   MainQueue& mainQueue() { return mainQueue_; }
   // Whether the renderer draws pixels (false for a null renderer: captures fail).
   bool hasPixels() const { return platform_.renderer->hasPixels(); }
+  // The next drawn frame is one writeLastFrame will be asked for (a driver's screenshot).
+  void keepNextFrame() { platform_.renderer->keepNextFrame(); }
   // Writes the last drawn frame as PNG to `path`, untraced (the driver's own shots).
   bool writeLastFrame(const std::string& path) { return platform_.renderer->writeLastFrame(path); }
   // The seeded random source of the game.

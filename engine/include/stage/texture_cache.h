@@ -17,7 +17,8 @@ class TextureCache {
  public:
   TextureCache(Assets& assets, ImageDecoder& images, MissingLookups& missing)
       : assets_(assets), images_(images), missing_(missing) {}
-  // The picture `name`, loaded once; null (recorded as a missing "picture") when absent.
+  // The picture `name`, loaded once; null (recorded as a missing "picture") when absent or
+  // unreadable, null (recorded as "picture-too-large") when a side passes kMaxPictureSide.
   std::shared_ptr<const Texture> get(const std::string& name);
   // Forgets `name` so that the next get reads the file again (a re-downloaded picture).
   void remove(const std::string& name);
