@@ -18,7 +18,6 @@
 
 #include "app/app_delegate.h"
 #include "app/app_names.h"
-#include "app/app_delegate.h"
 #include "promotion/promotion.h"
 #include "stage/scene.h"
 #include "support/headless_stage.h"
