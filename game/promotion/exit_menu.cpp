@@ -15,12 +15,12 @@ using namespace promotion_names;
 
 namespace {
 
-stage::Settings& settings() { return stage::Stage::current().settings(); }
+void setSceneTouch(stage::Stage& stage, bool enabled) {
+  stage.settings().setBool(music_names::kTouchStateKey, enabled);
+}
 
-void setSceneTouch(bool enabled) { settings().setBool(music_names::kTouchStateKey, enabled); }
-
-std::shared_ptr<stage::Node> buildFullScreen(const char* file) {
-  auto node = stage::loadSceneNode(file);
+std::shared_ptr<stage::Node> buildFullScreen(stage::Stage& stage, const char* file) {
+  auto node = stage::loadSceneNode(stage, file);
   if (node == nullptr) return nullptr;
   node->setPosition(480, 320);
   node->setAnchorPoint({0.5f, 0.5f});
@@ -30,16 +30,17 @@ std::shared_ptr<stage::Node> buildFullScreen(const char* file) {
 
 }  // namespace
 
-std::shared_ptr<exitMenu> exitMenu::createExitMenu(stage::Menu* menu, stage::Node* owner) {
-  auto layer = std::make_shared<exitMenu>();
+std::shared_ptr<exitMenu> exitMenu::createExitMenu(stage::Stage& stage, stage::Menu* menu,
+                                                   stage::Node* owner) {
+  auto layer = std::make_shared<exitMenu>(stage);
   if (!layer->init(menu, owner)) return nullptr;
   return layer;
 }
 
 exitMenu::~exitMenu() {
   // The key listener has a fixed priority, so nothing else ties it to this layer.
-  if (keyListener != nullptr && stage::Stage::hasCurrent()) {
-    stage::Stage::current().dispatcher().removeEventListener(keyListener.get());
+  if (keyListener != nullptr) {
+    stage().dispatcher().removeEventListener(keyListener.get());
   }
 }
 
@@ -48,13 +49,13 @@ bool exitMenu::init(stage::Menu* menu, stage::Node* owner) {
   setName(kExitMenuLayerName);
   ownerLayer = owner;
   ownerMenu = menu;
-  onMainFlag = settings().getBool(kIsOnMainKey, false);
-  panelReadyFlag = settings().getBool(kExitImageReadyKey, false);
+  onMainFlag = stage().settings().getBool(kIsOnMainKey, false);
+  panelReadyFlag = stage().settings().getBool(kExitImageReadyKey, false);
 
   auto touches = stage::EventListenerTouchOneByOne::create();
   touches->setSwallowTouches(true);
   touches->onTouchBegan = [this](stage::Touch* touch) { return onTouchBegan(touch); };
-  stage::Stage::current().dispatcher().addEventListenerWithSceneGraphPriority(touches, this);
+  stage().dispatcher().addEventListenerWithSceneGraphPriority(touches, this);
 
   dimmer = panelRoot = textNode = yesButton = noButton = nullptr;
   panelTimeline = nullptr;
@@ -65,26 +66,25 @@ bool exitMenu::init(stage::Menu* menu, stage::Node* owner) {
 }
 
 void exitMenu::loadDefault() {
-  if (!onMainFlag) setSceneTouch(true);
+  if (!onMainFlag) setSceneTouch(stage(), true);
   shown = false;
   ignoreTouches = false;
 
   keyListener = stage::EventListenerKeyboard::create();
   keyListener->onKeyReleased = [this](stage::KeyCode key) { onKeyReleased(key); };
-  stage::Stage::current().dispatcher().addEventListenerWithFixedPriority(keyListener,
-                                                                         kExitKeyPriority);
+  stage().dispatcher().addEventListenerWithFixedPriority(keyListener, kExitKeyPriority);
 
-  auto black = buildFullScreen(kDimmerFile);
+  auto black = buildFullScreen(stage(), kDimmerFile);
   if (black != nullptr) {
     black->setVisible(false);
     dimmer = black.get();
     addChild(black, 0);
   }
-  auto panel = buildFullScreen(kExitPanelFile);
+  auto panel = buildFullScreen(stage(), kExitPanelFile);
   if (panel == nullptr) return;
   panelRoot = panel.get();
   addChild(panel, 0);
-  auto timeline = stage::loadTimeline(kExitPanelFile);
+  auto timeline = stage::loadTimeline(stage(), kExitPanelFile);
   panelTimeline = timeline.get();
   panelRoot->runAction(timeline);
   panelTimeline->gotoFrameAndPause(0);
@@ -115,36 +115,36 @@ bool exitMenu::onTouchBegan(stage::Touch* touch) {
 
 void exitMenu::showPanel() {
   shown = true;
-  setSceneTouch(false);
+  setSceneTouch(stage(), false);
   if (panelTimeline != nullptr) panelTimeline->play(kExitInAnimation, false);
   if (dimmer != nullptr) dimmer->setVisible(true);
-  settings().setBool(kExitVisibleKey, true);
+  stage().settings().setBool(kExitVisibleKey, true);
   if (ownerMenu != nullptr) ownerMenu->setEnabled(false);
 }
 
 void exitMenu::hidePanelByKey() {
   shown = false;
-  stage::after(this, 1.5, [] { setSceneTouch(true); });
+  stage::after(this, 1.5, [this] { setSceneTouch(stage(), true); });
   if (panelTimeline != nullptr) panelTimeline->play(kExitOutAnimation, false);
   if (dimmer != nullptr) dimmer->setVisible(false);
-  settings().setBool(kExitVisibleKey, false);
-  stage::after(this, 0.1, [] { settings().setBool(kExitVisibleKey, false); });
+  stage().settings().setBool(kExitVisibleKey, false);
+  stage::after(this, 0.1, [this] { stage().settings().setBool(kExitVisibleKey, false); });
   if (ownerMenu != nullptr) ownerMenu->setEnabled(true);
 }
 
 void exitMenu::hidePanelByNo() {
   shown = false;
-  stage::after(this, 1.5, [] { setSceneTouch(true); });
+  stage::after(this, 1.5, [this] { setSceneTouch(stage(), true); });
   if (panelTimeline != nullptr) panelTimeline->play(kExitOutAnimation, false);
   if (dimmer != nullptr) dimmer->setVisible(false);
-  stage::after(this, 0.1, [] { settings().setBool(kExitVisibleKey, false); });
+  stage::after(this, 0.1, [this] { stage().settings().setBool(kExitVisibleKey, false); });
   if (ownerMenu != nullptr) ownerMenu->setEnabled(true);
 }
 
 void exitMenu::quitGame() {
-  settings().setBool(kExitVisibleKey, false);
-  stage::Stage::current().end();
-  stage::Stage::current().terminate(0);
+  stage().settings().setBool(kExitVisibleKey, false);
+  stage().end();
+  stage().terminate(0);
 }
 
 }  // namespace stablestyle

@@ -17,21 +17,28 @@
 
 namespace stage {
 class Scene;
-}
+class Stage;
+}  // namespace stage
 
 namespace stablestyle::desktop {
 
-// A new demonstration scene built from `sceneFile` (a path or an asset name).
-std::shared_ptr<stage::Scene> makeDemoScene(const std::string& sceneFile);
+// The demonstration scene's file in the asset pack (under "scenes").
+inline constexpr const char* kDemoSceneFile = "demo.csb";
+
+// A new demonstration scene on `stage` built from `sceneFile` (a path or an asset name).
+std::shared_ptr<stage::Scene> makeDemoScene(stage::Stage& stage,
+                                            const std::string& sceneFile = kDemoSceneFile);
 
 // Configures the stage as the game does (960 x 640 exact fit, 1/30 s, the search directories)
-// and runs the demonstration scene; background and foreground stop and restart the frame loop.
+// and runs the demonstration scene of `sceneFile`; background and foreground stop and restart
+// the frame loop.
 class DemoApplication : public stage::Application {
  public:
-  explicit DemoApplication(std::string sceneFile) : sceneFile_(std::move(sceneFile)) {}
-  bool didFinishLaunching() override;
-  void didEnterBackground() override;
-  void willEnterForeground() override;
+  explicit DemoApplication(std::string sceneFile = kDemoSceneFile)
+      : sceneFile_(std::move(sceneFile)) {}
+  bool didFinishLaunching(stage::Stage& stage) override;
+  void didEnterBackground(stage::Stage& stage) override;
+  void willEnterForeground(stage::Stage& stage) override;
 
  private:
   std::string sceneFile_;

@@ -10,7 +10,6 @@
 #include <sstream>
 
 #include "app/app_entry.h"
-#include "build_settings.h"
 #include "demo_scene.h"
 #include "desktop_platform.h"
 #include "desktop_ports.h"
@@ -72,20 +71,20 @@ struct Launch {
   std::shared_ptr<bool> unknownScene = std::make_shared<bool>(false);
 };
 
-Launch chooseApplication(const DesktopOptions& o, const ProgramFiles& files) {
+Launch chooseApplication(const DesktopOptions& o) {
   Launch launch;
   if (o.scene != kDemoSceneName) {
-    std::function<std::shared_ptr<stage::Scene>()> first;
+    std::function<std::shared_ptr<stage::Scene>(stage::Stage&)> first;
     if (!o.scene.empty()) {
-      first = [name = o.scene, unknown = launch.unknownScene] {
-        auto scene = makeSceneByName(name);
+      first = [name = o.scene, unknown = launch.unknownScene](stage::Stage& stage) {
+        auto scene = makeSceneByName(stage, name);
         *unknown = scene == nullptr;
         return scene;
       };
     }
-    launch.app = makeApplication(std::move(first));
+    launch.app = makeApplication(std::move(first), o.promotionBase);
   }
-  if (!launch.app) launch.app = std::make_unique<DemoApplication>(files.demoScene);
+  if (!launch.app) launch.app = std::make_unique<DemoApplication>();
   return launch;
 }
 
@@ -123,7 +122,7 @@ int runLoop(const DesktopOptions& o, const Script& script, std::size_t first, st
 
 }  // namespace
 
-int runProgram(const DesktopOptions& o, const ProgramFiles& files) {
+int runProgram(const DesktopOptions& o) {
   Script script;
   if (!o.script.empty()) {
     auto loaded = loadScript(o.script);
@@ -151,7 +150,6 @@ int runProgram(const DesktopOptions& o, const ProgramFiles& files) {
       return 1;
     }
   }
-  if (!o.promotionBase.empty()) build::setPromotionBase(o.promotionBase);
 
   DesktopPlatform dp = makeDesktopPlatform(mode, window.get(), o.assets, *writable);
   DesktopTerminator* terminator = dp.terminator;
@@ -161,7 +159,7 @@ int runProgram(const DesktopOptions& o, const ProgramFiles& files) {
   attachReports(stage, dp);
   stage.seedRandom(o.seed ? *o.seed : std::random_device{}());
 
-  Launch launch = chooseApplication(o, files);
+  Launch launch = chooseApplication(o);
   std::unique_ptr<FrameLoop> loop;
   if (window) {
     loop = std::make_unique<WindowLoop>(stage, *launch.app, *window);
@@ -172,7 +170,7 @@ int runProgram(const DesktopOptions& o, const ProgramFiles& files) {
   const std::size_t first = driver.applyPresets(script);
   stage.setSurfaceAttributes(launch.app->surfaceAttributes());
   int status = 0;
-  if (!launch.app->didFinishLaunching()) {
+  if (!launch.app->didFinishLaunching(stage)) {
     say("the application did not launch");
     status = 1;
   } else if (*launch.unknownScene) {

@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <new>
 #include <set>
 #include <string>
@@ -172,7 +173,9 @@ struct Game {
   std::unique_ptr<desktop::FrameLoop> loop;
   std::unique_ptr<desktop::ScriptDriver> driver;
 
-  Game(const std::string& kind, bool unblended) {
+  // `wrap` may replace the platform's renderer before the stage is made.
+  Game(const std::string& kind, bool unblended,
+       const std::function<void(stage::Platform&)>& wrap = {}) {
     desktop::RunMode mode = desktop::RunMode::headless;
     if (kind == "opengl") {
       std::string error;
@@ -195,13 +198,15 @@ struct Game {
         dp.platform.renderer = stage::sdl::OffscreenRenderer::create(960, 640, error, options);
       }
     }
+    if (wrap) wrap(dp.platform);
     stage = std::make_unique<stage::Stage>(std::move(dp.platform));
     stage->seedRandom(7);
-    app = stablestyle::makeApplication([] { return stablestyle::makeSceneByName("cleaning"); });
+    app = stablestyle::makeApplication(
+        [](stage::Stage& s) { return stablestyle::makeSceneByName(s, "cleaning"); });
     loop = std::make_unique<desktop::HeadlessLoop>(*stage, dp.transfers.get());
     driver = std::make_unique<desktop::ScriptDriver>(*stage, *app, *loop, data.path());
     stage->setSurfaceAttributes(app->surfaceAttributes());
-    if (!app->didFinishLaunching()) fail("the game did not launch");
+    if (!app->didFinishLaunching(*stage)) fail("the game did not launch");
   }
   void play(const std::string& text) {
     desktop::ScriptError error;
@@ -246,9 +251,12 @@ class RecordingRenderer : public stage::Renderer {
 // Entering the cleaning scene (from the launch, as the program does) and drawing its first
 // frame; "decode" decodes the pictures of that frame with the same decoder on this thread.
 int sceneEntry(const std::string& mode) {
-  Game game("software", true);
-  auto* recorder = new RecordingRenderer(std::move(game.stage->platform().renderer));
-  game.stage->platform().renderer.reset(recorder);
+  RecordingRenderer* recorder = nullptr;
+  Game game("software", true, [&](stage::Platform& platform) {
+    auto wrapped = std::make_unique<RecordingRenderer>(std::move(platform.renderer));
+    recorder = wrapped.get();
+    platform.renderer = std::move(wrapped);
+  });
   const auto start = Clock::now();
   game.stage->stepFrame();
   game.stage->drawFrame();
@@ -317,7 +325,7 @@ int heapSwitches(int switches) {
   Game game("none", true);
   game.play("wait 1\n");
   auto enter = [&] {
-    game.stage->replaceScene(stablestyle::makeSceneByName("cleaning"), 0);
+    game.stage->replaceScene(stablestyle::makeSceneByName(*game.stage, "cleaning"), 0);
     game.stage->stepFrame();
     game.stage->stepFrame();
   };

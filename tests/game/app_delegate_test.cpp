@@ -9,6 +9,7 @@
 #include "app/app_names.h"
 #include "build_settings.h"
 #include "promotion/promotion.h"
+#include "promotion/root.h"
 #include "stage/actions.h"
 #include "stage/layer.h"
 #include "stage/scene.h"
@@ -18,7 +19,7 @@ namespace {
 
 using namespace stablestyle;
 
-std::shared_ptr<stage::Scene> bareScene() {
+std::shared_ptr<stage::Scene> bareScene(stage::Stage&) {
   auto scene = stage::Scene::create();
   auto layer = stage::Layer::create();
   layer->setName("Bare");
@@ -26,21 +27,19 @@ std::shared_ptr<stage::Scene> bareScene() {
   return scene;
 }
 
+// Nothing listens on the discard port: the feed requests fail at once.
+constexpr const char* kNoServer = "http://127.0.0.1:9";
+
 class Launch : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Promotion::resetForTesting();
-    build::setPromotionBase("http://127.0.0.1:9");
-  }
-  void TearDown() override { Promotion::resetForTesting(); }
   stagetest::HeadlessStage h{{.realAssets = true}};
 };
 
 TEST_F(Launch, ConfiguresTheStageAndCreatesTheNamedView) {
   h->setView(nullptr);
-  AppDelegate app(bareScene);
+  AppDelegate app(bareScene, kNoServer);
   EXPECT_EQ(app.surfaceAttributes(), (stage::SurfaceAttributes{8, 8, 8, 8, 24, 8, 0}));
-  ASSERT_TRUE(app.didFinishLaunching());
+  ASSERT_TRUE(app.didFinishLaunching(h.stage()));
 
   ASSERT_NE(h->view(), nullptr);
   EXPECT_EQ(h->view()->name(), "thisGame");
@@ -60,8 +59,8 @@ TEST_F(Launch, ConfiguresTheStageAndCreatesTheNamedView) {
 
 TEST_F(Launch, KeepsAViewTheStageAlreadyHas) {
   h->setView(std::make_unique<stage::View>("hostView"));
-  AppDelegate app(bareScene);
-  app.didFinishLaunching();
+  AppDelegate app(bareScene, kNoServer);
+  app.didFinishLaunching(h.stage());
   EXPECT_EQ(h->view()->name(), "hostView");
 }
 
@@ -70,11 +69,13 @@ TEST_F(Launch, KeepsAViewTheStageAlreadyHas) {
 TEST_F(Launch, ClearsTheFourFlagsAfterMakingTheFirstSceneBeforeTheFeedRequests) {
   for (const char* key : app_names::kLaunchResetKeys) h->settings().setBool(key, true);
   h.trace.clear();
-  AppDelegate app([this] {
-    h->settings().setBool("firstSceneMade", false);
-    return bareScene();
-  });
-  app.didFinishLaunching();
+  AppDelegate app(
+      [this](stage::Stage& stage) {
+        h->settings().setBool("firstSceneMade", false);
+        return bareScene(stage);
+      },
+      kNoServer);
+  app.didFinishLaunching(h.stage());
 
   std::vector<std::string> order;
   for (const auto& e : h.trace.events()) {
@@ -91,6 +92,36 @@ TEST_F(Launch, ClearsTheFourFlagsAfterMakingTheFirstSceneBeforeTheFeedRequests) 
                                           "http://127.0.0.1:9/mobileGameAd.xml",
                                           "scene Bare"};
   EXPECT_EQ(order, expected);
+}
+
+// The feed client and the host bridge belong to the application: made on first use on its
+// stage, reached through Promotion::instance() and Root::getInstance() as those of the
+// application made last, and gone with it; the promotion server is the application's.
+TEST_F(Launch, TheApplicationOwnsTheFeedClientAndTheHostBridge) {
+  EXPECT_EQ(AppDelegate::instance(), nullptr);
+  {
+    AppDelegate first(bareScene, kNoServer);
+    first.attach(h.stage());
+    EXPECT_EQ(AppDelegate::instance(), &first);
+    EXPECT_EQ(Promotion::instance(), &first.promotion());
+    EXPECT_EQ(Root::getInstance(), &first.root());
+    EXPECT_EQ(h.rec.host->calls.size(), 1u) << "the bridge asked for the device id once";
+    stagetest::HeadlessStage other;
+    AppDelegate second;
+    second.attach(other.stage());
+    EXPECT_EQ(Promotion::instance(), &second.promotion());
+    EXPECT_NE(&second.promotion(), &first.promotion());
+    EXPECT_EQ(second.promotionBase(), build::promotionBase());
+    EXPECT_EQ(first.promotionBase(), kNoServer);
+    Root::getInstance()->loadAds(1);
+    EXPECT_EQ(other.rec.host->calls.size(), 2u) << "the newer bridge calls its own host";
+    EXPECT_EQ(h.rec.host->calls.size(), 1u);
+    Promotion::instance()->callForLinks();
+    EXPECT_TRUE(other.trace.contains(
+        "http", {{"url", std::string(build::promotionBase()) + "/mobileGameAd.xml"}}));
+    EXPECT_EQ(h.trace.count("http"), 0u);
+  }
+  EXPECT_EQ(AppDelegate::instance(), nullptr);
 }
 
 // Each call logs the entry point's name under "main" at debug priority and replaces the
@@ -110,15 +141,15 @@ TEST(NativeEntry, LogsItsNameAndKeepsANewApplication) {
 }
 
 TEST_F(Launch, BackgroundFreezesDelaysUntilForeground) {
-  AppDelegate app(bareScene);
-  app.didFinishLaunching();
+  AppDelegate app(bareScene, kNoServer);
+  app.didFinishLaunching(h.stage());
   bool fired = false;
   stage::after(h->runningScene(), 2.0, [&] { fired = true; });
   h.stepSeconds(1.0);
-  app.didEnterBackground();
+  app.didEnterBackground(h.stage());
   h.stepSeconds(5.0);
   EXPECT_FALSE(fired);
-  app.willEnterForeground();
+  app.willEnterForeground(h.stage());
   h.stepFrames(h.framesFor(1.0) - 1);
   EXPECT_FALSE(fired);
   h.stepFrames(1);

@@ -19,7 +19,7 @@ class PromotionOverlay : public PromotionScreen {
   // The overlay's steps as "time what", sorted (steps of one frame in any order).
   std::vector<std::string> overlaySteps() const {
     std::vector<std::string> out;
-    for (const stage::TraceEvent& e : h.trace.events()) {
+    for (const stagetest::TraceRecord& e : h.trace.events()) {
       std::string what;
       if (e.ev == "host" && e.fields.at("arg") == 2) {
         what = "host " + e.fields.at("method").get<std::string>();
@@ -99,7 +99,7 @@ TEST_F(PromotionOverlay, KeepsTheHostMenuDisabledWhileItIsUp) {
   layer->addChild(menu, 1);
   scene->addChild(layer);
   h->runWithScene(scene);
-  stablestyle::loadAd overlay;
+  stablestyle::loadAd overlay(h.stage());
   overlay.loadInterAd(layer.get(), menu.get());
   EXPECT_FALSE(menu->isEnabled());
   h.stepSeconds(2.1);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_delegate.h"
 #include "app/app_names.h"
 #include "promotion/promotion.h"
 #include "promotion/promotion_demo.h"
@@ -32,7 +33,7 @@ inline constexpr stage::Vec2 kNowhere{300, 610};
 class PromotionScreen : public ::testing::Test {
  protected:
   PromotionScreen() : h(promotionStageOptions()) {
-    stablestyle::Promotion::resetForTesting();
+    app.attach(h.stage());
     if (h->view() == nullptr) h->setView(std::make_unique<stage::View>("thisGame"));
     h->view()->setDesignResolutionSize(960, 640, stage::ResolutionPolicy::exactFit);
   }
@@ -45,7 +46,7 @@ class PromotionScreen : public ::testing::Test {
 
   // Runs the test screen as the first scene (entered at stage time 0).
   void start() {
-    h->runWithScene(stablestyle::PromotionDemo::scene());
+    h->runWithScene(stablestyle::PromotionDemo::scene(h.stage()));
     demo = dynamic_cast<stablestyle::PromotionDemo*>(node("PromotionDemo"));
     ASSERT_NE(demo, nullptr);
   }
@@ -90,7 +91,7 @@ class PromotionScreen : public ::testing::Test {
   // Host calls as "method(arg)", without the device-id question of the first bridge call.
   std::vector<std::string> hostCalls() const {
     std::vector<std::string> out;
-    for (const stage::TraceEvent& e : h.trace.named("host")) {
+    for (const stagetest::TraceRecord& e : h.trace.named("host")) {
       if (e.fields.at("arg").is_null()) continue;
       out.push_back(e.fields.at("method").get<std::string>() + "(" +
                     std::to_string(e.fields.at("arg").get<int>()) + ")");
@@ -101,7 +102,7 @@ class PromotionScreen : public ::testing::Test {
   // The stage times (rounded to 1/100 s) of the events `ev` that carry `fields`.
   std::vector<double> timesOf(const std::string& ev, const nlohmann::json& fields) const {
     std::vector<double> out;
-    for (const stage::TraceEvent& e : h.trace.named(ev)) {
+    for (const stagetest::TraceRecord& e : h.trace.named(ev)) {
       bool all = true;
       for (const auto& [key, value] : fields.items()) {
         if (!e.fields.contains(key) || e.fields.at(key) != value) all = false;
@@ -118,7 +119,7 @@ class PromotionScreen : public ::testing::Test {
   }
   std::vector<std::string> openedUrls() const {
     std::vector<std::string> out;
-    for (const stage::TraceEvent& e : h.trace.named("url")) {
+    for (const stagetest::TraceRecord& e : h.trace.named("url")) {
       out.push_back(e.fields.at("url").get<std::string>());
     }
     return out;
@@ -141,6 +142,7 @@ class PromotionScreen : public ::testing::Test {
   }
 
   HeadlessStage h;
+  stablestyle::AppDelegate app;  // owns the feed client and the host bridge
   stablestyle::PromotionDemo* demo = nullptr;
 };
 
