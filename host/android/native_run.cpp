@@ -1,9 +1,12 @@
 #include "native_run.h"
 
+#include <variant>
+
 #include "curl/curl_download_transport.h"
 #include "curl/curl_http_transport.h"
 #include "headless/headless_platform.h"
 #include "jni_host_calls.h"
+#include "platform_log.h"
 #include "sqlite/sqlite_settings_store.h"
 #include "stage/application.h"
 #include "stage/stage.h"
@@ -18,15 +21,22 @@ std::string withSeparator(const std::string& dir) {
   return dir.empty() || dir.back() == '/' ? dir : dir + "/";
 }
 
-Platform makePhonePlatform(JavaVM* vm, const std::string& assetRoot, const std::string& writableDir,
-                           LogSink& storeLog) {
+Platform makePhonePlatform(JavaVM* vm, const std::string& assetRoot,
+                           const std::string& writableDir) {
   Platform p = headless::makeHeadlessPlatform({withSeparator(assetRoot), writableDir});
-  p.settings = std::make_unique<sqlite::SqliteSettingsStore>(writableDir, &storeLog);
+  p.log = std::make_unique<PlatformLogSink>(kLogTag);
+  p.settings = std::make_unique<sqlite::SqliteSettingsStore>(writableDir, p.log.get());
   p.http = std::make_unique<curl::CurlHttpTransport>();
   p.downloads = std::make_unique<curl::CurlDownloadTransport>();
   p.host = std::make_unique<JniHostCalls>(vm);
-  p.log = std::make_unique<PlatformLogSink>(kLogTag);
   return p;
+}
+
+std::string sceneName(const TraceEvent& event) {
+  const auto found = event.fields.find("name");
+  if (found == event.fields.end()) return {};
+  const auto* name = std::get_if<std::string>(&found->second.value());
+  return name ? *name : std::string();
 }
 
 }  // namespace
@@ -34,10 +44,10 @@ Platform makePhonePlatform(JavaVM* vm, const std::string& assetRoot, const std::
 NativeRun::NativeRun(Application& app, JavaVM* vm, const std::string& assetRoot,
                      const std::string& writableDir)
     : app_(app),
-      stage_(std::make_unique<Stage>(
-          makePhonePlatform(vm, assetRoot, withSeparator(writableDir), storeLog_))) {
+      stage_(
+          std::make_unique<Stage>(makePhonePlatform(vm, assetRoot, withSeparator(writableDir)))) {
   stage_->trace().addSink([this](const TraceEvent& event) {
-    if (event.ev == "scene") scene_ = event.fields.value("name", "");
+    if (event.ev == "scene") scene_ = sceneName(event);
     trace_.push_back(event.toJsonLine());
   });
 }
@@ -46,7 +56,7 @@ NativeRun::~NativeRun() = default;
 
 bool NativeRun::launch() {
   stage_->setSurfaceAttributes(app_.surfaceAttributes());
-  return app_.didFinishLaunching();
+  return app_.didFinishLaunching(*stage_);
 }
 
 bool NativeRun::frame() {
@@ -55,9 +65,9 @@ bool NativeRun::frame() {
   return !stage_->isEnded();
 }
 
-void NativeRun::pause() { app_.didEnterBackground(); }
+void NativeRun::pause() { app_.didEnterBackground(*stage_); }
 
-void NativeRun::resume() { app_.willEnterForeground(); }
+void NativeRun::resume() { app_.willEnterForeground(*stage_); }
 
 void NativeRun::touch(TouchPhase phase, int id, Vec2 at) { stage_->touch(phase, id, at); }
 

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "platform_log.h"
 #include "stage/geometry.h"
 #include "stage/touch.h"
 
@@ -47,7 +46,6 @@ class NativeRun {
 
  private:
   Application& app_;
-  PlatformLogSink storeLog_{"stablestyle"};  // outlives the stage and its store
   std::unique_ptr<Stage> stage_;
   std::string scene_;
   std::vector<std::string> trace_;
