@@ -31,6 +31,17 @@ stage::Size visibleSize() {
 
 stage::Settings& settings() { return stage::Stage::current().settings(); }
 
+// The target's box in the space of the held object's parent: a target may sit inside another
+// node (the bee inside the backdrop), whose space is the scene's only while its picture is
+// exactly the screen's size.
+stage::Rect targetBoxInSpaceOf(const stage::Node& target, const stage::Node& object) {
+  const stage::Node* space = object.parent();
+  const stage::Node* home = target.parent();
+  if (space == home || space == nullptr || home == nullptr) return target.boundingBox();
+  const stage::Affine toSpace = space->worldToNodeTransform() * home->nodeToWorldTransform();
+  return toSpace.applyToRect(target.boundingBox());
+}
+
 }  // namespace
 
 stage::Timeline* runTimelineOn(stage::Node* node, const char* file) {
@@ -315,7 +326,7 @@ void ActivityScene::restartFinishBurst() { finishBurst->resetSystem(); }
 // --- held objects ----------------------------------------------------------------------------
 
 bool HeldObject::reachesTarget() const {
-  return target != nullptr && node->boundingBox().intersects(target->boundingBox());
+  return target != nullptr && node->boundingBox().intersects(targetBoxInSpaceOf(*target, *node));
 }
 
 bool HeldObject::rubDone() const {

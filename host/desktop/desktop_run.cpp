@@ -54,6 +54,14 @@ std::optional<Script> loadScript(const std::string& path) {
   return script;
 }
 
+// An asset pack that is not there would give a blank game that says nothing of why.
+bool isAssetDirectory(const std::string& dir) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(dir, ec)) return true;
+  say("the asset directory " + dir + " does not exist or is not a directory (--assets DIR)");
+  return false;
+}
+
 // The writable directory, made if needed, with a trailing separator.
 std::optional<std::string> prepareDataDir(const std::string& dir) {
   std::error_code ec;
@@ -140,6 +148,7 @@ int runProgram(const DesktopOptions& o, const ProgramFiles& files) {
       mode = RunMode::headless;
     }
   }
+  if (!isAssetDirectory(o.assets)) return 1;
   const auto writable = prepareDataDir(o.data);
   if (!writable) return 1;
   std::unique_ptr<TraceFile> traceFile;

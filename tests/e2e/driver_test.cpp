@@ -264,6 +264,23 @@ TEST_F(DriverTest, WithoutADisplayItSaysSoAndRunsHeadless) {
   EXPECT_TRUE(std::filesystem::exists(shots() + "/nodisplay.png"));
 }
 
+TEST_F(DriverTest, AnAssetDirectoryThatIsNotThereIsAnErrorThatSaysSo) {
+  const std::string err = dir.file("stderr-assets.txt");
+  for (const std::string& assets : {dir.file("no-such-pack"), dir.file("a-file")}) {
+    SCOPED_TRACE(assets);
+    stagetest::writeFile(dir.file("a-file"), "not a directory");
+    const std::string command = quoted(STABLESTYLE_BINARY) + " --headless --scene cleaning" +
+                                " --assets " + quoted(assets) + " --data " + quoted(data()) +
+                                " 2>" + quoted(err);
+    const int raw = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
+    EXPECT_NE(stagetest::readFile(err).find("the asset directory " + assets +
+                                            " does not exist or is not a directory"),
+              std::string::npos)
+        << stagetest::readFile(err);
+  }
+}
+
 TEST_F(DriverTest, HeadlessTransfersTakeNoStageTimeAndArriveInTheOrderTheyStarted) {
   // The game asks for the more-apps feed, then the banner feed, at launch. The first answers
   // late; still both arrive in the next frame, in the order they were asked for.
