@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   libcairo2-dev libmp3lame-dev fonts-dejavu-core
   openjdk-17-jdk-headless python3 xvfb xauth
+  clang libclang-rt-dev clang-format
 )
 missing=()
 for p in "${packages[@]}"; do

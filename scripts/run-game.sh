@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Plays the game from build directory $1 (default: build) with the demonstration promotion feed
-# served on 127.0.0.1: in a window when there is a display, else headless, driven by scripts
-# that write screenshots and traces into ./shots.
+# served on 127.0.0.1: in a window from the splash when there is a display, else headless from
+# launch through every screen, driven by one tour that writes a screenshot of each screen and
+# one trace into ./shots. The tour is tests/e2e/whole_game.script (launch to the activity
+# selection) followed by the legs scripts/tours/*.leg in the order of their names.
 set -euo pipefail
 build="$(cd "${1:-build}" && pwd)"
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -22,8 +24,8 @@ echo "Promotion feed served at $base"
 run() { "$bin" --assets "$build/assets" --promotion-base "$base" "$@"; }
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-  echo "Playing the cleaning activity in a window (Escape: the exit menu)"
-  run --data "$data" --scene cleaning
+  echo "Playing in a window from the splash (the mouse is the finger, Escape the back key)"
+  run --data "$data"
   exit 0
 fi
 
@@ -31,11 +33,10 @@ shots="$PWD/shots"
 mkdir -p "$shots"
 echo "No display: running headless; screenshots go to $shots"
 rm -rf "$data"
-run --headless --seed 1 --data "$data/cleaning" --scene cleaning \
-  --script "$root/tests/e2e/cleaning.script" --shots "$shots" --trace "$shots/cleaning-trace.jsonl"
-run --headless --seed 1 --data "$data/promotion" --scene promotion-demo \
-  --script "$root/scripts/tours/promotion.script" --shots "$shots" \
-  --trace "$shots/promotion-trace.jsonl"
+tour="$build/game-tour.script"
+cat "$root/tests/e2e/whole_game.script" "$root"/scripts/tours/*.leg >"$tour"
+run --headless --seed 1 --data "$data" --script "$tour" --shots "$shots" \
+  --trace "$shots/game-trace.jsonl"
 echo "Screenshots:"
 ls -1 "$shots"/*.png
-echo "Traces: $shots/cleaning-trace.jsonl, $shots/promotion-trace.jsonl"
+echo "Trace: $shots/game-trace.jsonl"

@@ -16,4 +16,21 @@ base="http://127.0.0.1:$port"
 for f in mobileGameAd.xml mobileGameAd2.xml; do
   sed "s|@BASE@|$base|g" "$src/$f" > "$served/$f"
 done
-exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$served"
+# A thread a connection and a listen queue that takes all of the game's parallel picture
+# downloads at once (http.server's default queue of 5 drops the rest, which then retry a
+# second later).
+exec python3 - "$port" "$served" <<'PY'
+import functools
+import http.server
+import sys
+
+
+class FeedServer(http.server.ThreadingHTTPServer):
+    request_queue_size = 64
+    daemon_threads = True
+
+
+handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=sys.argv[2])
+print(f"Serving {sys.argv[2]} on 127.0.0.1:{sys.argv[1]}", flush=True)
+FeedServer(("127.0.0.1", int(sys.argv[1])), handler).serve_forever()
+PY

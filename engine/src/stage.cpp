@@ -213,6 +213,7 @@ void Stage::collectDrawList(DrawList& out) const {
 void Stage::drawFrame() {
   frameList_.clear();
   collectDrawList(frameList_);
+  if (!captures_.empty()) platform_.renderer->keepNextFrame();
   platform_.renderer->renderFrame(frameList_);
   runCaptures();
 }

@@ -1,7 +1,12 @@
 #pragma once
 // Asset, node, animation, sound and settings names of the frame the activity scenes share.
 
+#include <string>
+
 namespace stablestyle::activity_names {
+
+// Indexed names are the text followed by the index in decimal ("btn" and 3 give "btn3").
+inline std::string indexed(const char* text, int index) { return text + std::to_string(index); }
 
 // --- pictures and particle systems made in code ----------------------------------------------
 inline constexpr const char* kBlackPicture = "black.png";

@@ -51,6 +51,10 @@ stage::Timeline* runTimelineOn(stage::Node* node, const char* file) {
   return timeline.get();
 }
 
+void playOn(stage::Timeline* timeline, const std::string& animation, bool loop) {
+  if (timeline != nullptr) timeline->play(animation, loop);
+}
+
 ActivityScene::ActivityScene(const ActivityFrameValues& values) : values_(values) {
   setName(values.className);
 }
@@ -269,7 +273,10 @@ void ActivityScene::runFrameTest(FrameTouchTest test, stage::Vec2 scenePoint) {
       }
       break;
     case FrameTouchTest::camera:
-      if (cameraButton != nullptr && cameraButton->boundingBox().contains(scenePoint)) cameraTap();
+      // The snapshot is part of play: nothing to take while play is off.
+      if (playable && cameraButton != nullptr && cameraButton->boundingBox().contains(scenePoint)) {
+        cameraTap();
+      }
       break;
   }
 }
@@ -322,6 +329,10 @@ void ActivityScene::restartSparkleAt(stage::Vec2 point) {
 }
 
 void ActivityScene::restartFinishBurst() { finishBurst->resetSystem(); }
+
+int ActivityScene::randomBelow(int count) {
+  return static_cast<int>(stage::Stage::current().random()() % static_cast<unsigned>(count));
+}
 
 // --- held objects ----------------------------------------------------------------------------
 

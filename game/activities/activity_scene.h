@@ -82,6 +82,8 @@ class ActivityScene : public stage::Layer, public loadAd {
   // Moves the finger sparkle to `point` and starts it anew.
   void restartSparkleAt(stage::Vec2 point);
   void restartFinishBurst();
+  // A pseudo-random index 0 .. count - 1 from the game's seeded random source.
+  int randomBelow(int count);
 
   // --- held objects, moved by the scene's drag rules ---------------------------------------
   // A move event: for every object held when it came, in the given order, the drag rule and then
@@ -144,6 +146,8 @@ class ActivityScene : public stage::Layer, public loadAd {
 // A new timeline of the scene file `file`, run on `node` (an action the node owns); null when
 // there is no node.
 stage::Timeline* runTimelineOn(stage::Node* node, const char* file);
+// Plays `animation` of `timeline` once or looped; nothing when a missing node left it null.
+void playOn(stage::Timeline* timeline, const std::string& animation, bool loop);
 
 template <class T>
 std::shared_ptr<stage::Scene> ActivityScene::makeScene() {

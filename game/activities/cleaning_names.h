@@ -4,11 +4,12 @@
 
 #include <string>
 
+#include "activities/activity_names.h"
 #include "stage/geometry.h"
 
 namespace stablestyle::cleaning_names {
 
-inline std::string indexed(const char* text, int index) { return text + std::to_string(index); }
+using activity_names::indexed;
 
 // --- nodes of "Cleaning.csb" (children of the scene root unless said otherwise) ---------------
 inline constexpr const char* kLooseItemNode = "item";  // + 0, 1

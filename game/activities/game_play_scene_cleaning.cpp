@@ -252,8 +252,7 @@ void GamePlaySceneCleaning::celebrateAndPraise() {
 }
 
 void GamePlaySceneCleaning::praise() {
-  const auto n = static_cast<int>(stage::Stage::current().random()() % kPraiseSoundCount);
-  playEffect(praiseSound(n).c_str(), false);
+  playEffect(praiseSound(randomBelow(kPraiseSoundCount)).c_str(), false);
 }
 
 void GamePlaySceneCleaning::showToolAttention(int tool) {

@@ -60,6 +60,7 @@ std::shared_ptr<stage::Scene> makeSceneByName(const std::string& name) {
       {"spa", makeSpaScene},
       {"make-up", makeMakeUpScene},
       {"dress-up", makeDressUpScene},
+      {"dressup", makeDressUpScene},
       {"promotion-demo", PromotionDemo::scene},
   };
   const auto found = screens.find(name);

@@ -3,6 +3,7 @@
 #include "activities/timed_steps.h"
 #include "app/level_up_names.h"
 #include "app/scene_factories.h"
+#include "services/listener_removal.h"
 #include "services/music_names.h"
 #include "stage/event_listener.h"
 #include "stage/menu.h"
@@ -100,25 +101,17 @@ bool LevelUp::onTouchBegan(stage::Touch* touch) {
   const stage::Vec2 point = convertToNodeSpace(touch->getLocation());
   playEffect(music_names::kSelectionSound, false);
   if (homeNode != nullptr && homeNode->boundingBox().contains(point)) {
-    leave();
+    removeTouchAndKeyListeners();
     runScene(makeSelectionScene());
   } else if (replayNode != nullptr && replayNode->boundingBox().contains(point)) {
-    leave();
+    removeTouchAndKeyListeners();
     runSceneNumber(activityNumber);
   } else if (nextNode != nullptr && nextNode->boundingBox().contains(point) &&
              nextNode->isVisible()) {
-    leave();
+    removeTouchAndKeyListeners();
     runSceneNumber(activityNumber + 1);
   }
   return false;
-}
-
-// Every touch and key listener goes; the next scene registers its own.
-void LevelUp::leave() {
-  stage::EventDispatcher& dispatcher = stage::Stage::current().dispatcher();
-  dispatcher.removeEventListenersForKind(stage::EventListener::Kind::touchOneByOne);
-  dispatcher.removeEventListenersForKind(stage::EventListener::Kind::touchAllAtOnce);
-  dispatcher.removeEventListenersForKind(stage::EventListener::Kind::keyboard);
 }
 
 void LevelUp::runSceneNumber(int number) {

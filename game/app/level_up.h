@@ -39,7 +39,6 @@ class LevelUp : public stage::Layer, public Music {
   // The first and the last row of the celebration.
   void startReward();
   void becomeReady();
-  void leave();
 
   int activityNumber = 0;
   stage::Node* callerLayer = nullptr;

@@ -5,17 +5,8 @@
 
 namespace stablestyle {
 
-std::shared_ptr<stage::Scene> makeSplashScene() { return makePlaceholderScene("Splash"); }
-std::shared_ptr<stage::Scene> makeMainMenuScene() { return makePlaceholderScene("MainMenu"); }
-std::shared_ptr<stage::Scene> makeSelectionScene() {
-  return makePlaceholderScene("GamePlaySceneSelection");
-}
-std::shared_ptr<stage::Scene> makeSpaScene() { return makePlaceholderScene("GamePlaySceneSpa"); }
 std::shared_ptr<stage::Scene> makeMakeUpScene() {
   return makePlaceholderScene("GamePlaySceneMakeUp");
-}
-std::shared_ptr<stage::Scene> makeDressUpScene() {
-  return makePlaceholderScene("GamePlayScenceDressUp");
 }
 
 }  // namespace stablestyle

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "build_settings.h"
+#include "promotion/feed_tags.h"
 #include "promotion/promotion_feed_names.h"
 #include "stage/stage.h"
 
@@ -79,22 +80,7 @@ void Promotion::requestFeed(Feed feed) {
 }
 
 std::vector<std::string> Promotion::getData(std::string& document, std::string tag) {
-  std::vector<std::string> values;
-  const std::string open = "<" + tag;
-  const std::string close = "</" + tag;
-  std::size_t p = 0;
-  while (true) {
-    const std::size_t tagAt = document.find(open, p);
-    if (tagAt == std::string::npos) return values;
-    const std::size_t gt = document.find('>', tagAt);
-    // An opening tag that never ends closes the extraction with what was found.
-    if (gt == std::string::npos) return values;
-    const std::size_t valueAt = gt + 1;
-    const std::size_t closeAt = document.find(close, valueAt);
-    if (closeAt == std::string::npos) return values;
-    values.push_back(document.substr(valueAt, closeAt - valueAt));
-    p = closeAt;
-  }
+  return feedTagValues(document, tag);
 }
 
 void Promotion::onHttpRequestCompletedBigBanner(stage::HttpClient*,

@@ -73,6 +73,17 @@ inline constexpr int kExitMenuLocalZ = 30;
 inline constexpr float kExitMenuGlobalZ = 10;
 inline constexpr int kExitKeyPriority = 3;
 
+// --- privacy pop-up -----------------------------------------------------------------------
+inline constexpr const char* kPrivacyLoadKey = "privacyload";
+inline constexpr const char* kPolicyLayerName = "lorvikPolicy";
+inline constexpr const char* kPolicyPanelPicture = "privecypolicy/backPenal.png";
+inline constexpr const char* kPolicyBackdropPicture = "privecypolicy/white.png";
+inline constexpr const char* kPolicyCrossPicture = "privecypolicy/cross.png";
+inline constexpr const char* kPolicyPanelNode = "policyPanel";
+inline constexpr const char* kPolicyBackdropNode = "policyBackdrop";
+inline constexpr const char* kPolicyPageNode = "policyPage";
+inline constexpr const char* kPolicyCrossNode = "policyCross";
+
 // --- the test screen that carries the overlays ---------------------------------------------
 inline constexpr const char* kPromotionDemoLayerName = "PromotionDemo";
 inline constexpr const char* kPromotionButtonNode = "promotionButton";

@@ -142,14 +142,16 @@ bool ScriptDriver::executeStroke(const ScriptCommand& c, std::string& error) {
 }
 
 bool ScriptDriver::shot(const std::string& file, std::string& error) {
-  if (!stage_.platform().renderer->hasPixels() || !loop_.drawNow()) {
+  stage::Renderer& renderer = *stage_.platform().renderer;
+  renderer.keepNextFrame();
+  if (!renderer.hasPixels() || !loop_.drawNow()) {
     stage_.log().warning("shot %s skipped: this run draws no pixels", file.c_str());
     return true;
   }
   const std::filesystem::path path = std::filesystem::path(shotsDir_) / file;
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
-  if (!stage_.platform().renderer->writeLastFrame(path.string())) {
+  if (!renderer.writeLastFrame(path.string())) {
     error = "cannot write " + path.string();
     return false;
   }

@@ -253,6 +253,42 @@ TEST_F(SdlRendererTest, CapturesWriteTheLastFrameOrFail) {
   SDL_FreeSurface(png);
 }
 
+// A window's renderer cannot read its frame back after present: a frame asked for with
+// keepNextFrame is read between drawing and presenting, so the capture is what was shown even
+// when the buffer is gone afterwards; a frame not kept cannot be captured.
+TEST_F(SdlRendererTest, AWindowCapturesTheFrameItPresentedWhenAskedToKeepIt) {
+  SdlRenderer window(renderer->sdlRenderer(), SdlRenderer::Options{});
+  auto frameWith = [&](Rgb colour) {
+    DrawList list;
+    list.addSolid({{0, 0}, {960, 640}}, {Uint8(colour.r), Uint8(colour.g), Uint8(colour.b), 255});
+    return list;
+  };
+  auto presentedBufferGone = [&] { SDL_FillRect(renderer->surface(), nullptr, 0); };
+  auto capturedColour = [&](const std::string& name) {
+    EXPECT_TRUE(window.writeLastFrame(dir.file(name))) << name;
+    SDL_Surface* png = IMG_Load(dir.file(name).c_str());
+    EXPECT_TRUE(png) << name;
+    if (!png) return kBlack;
+    EXPECT_EQ(png->w, 960);
+    EXPECT_EQ(png->h, 640);
+    const Rgb c = pixelOf(png, 480, 320);
+    SDL_FreeSurface(png);
+    return c;
+  };
+  window.keepNextFrame();
+  window.renderFrame(frameWith(kRed));
+  presentedBufferGone();
+  EXPECT_EQ(capturedColour("red.png"), kRed);
+
+  window.renderFrame(frameWith(kGreen));  // not kept
+  EXPECT_FALSE(window.writeLastFrame(dir.file("green.png")));
+
+  window.keepNextFrame();
+  window.renderFrame(frameWith(kBlue));
+  presentedBufferGone();
+  EXPECT_EQ(capturedColour("blue.png"), kBlue);
+}
+
 TEST_F(SdlRendererTest, TexturesOutliveAndMoveBetweenRenderers) {
   DrawList list;
   list.addTextured(quadrants, {{0, 0}, {200, 200}}, Affine::translation(100, 100),

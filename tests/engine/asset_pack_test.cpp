@@ -428,4 +428,85 @@ TEST(AssetPack, ParticleDefinitionsParseAndLoad) {
   EXPECT_TRUE(problems.empty()) << listed(problems);
 }
 
+// The names the spa activity loads: the nodes it looks up (paths below the file's root), the
+// animations it plays on each timeline, and its pictures and sounds.
+struct SceneFileNames {
+  const char* file;
+  std::vector<std::string> nodes;
+  std::vector<std::string> animations;
+};
+
+std::vector<std::string> indexedNames(const std::string& text, int first, int last,
+                                      const std::string& suffix = "") {
+  std::vector<std::string> out;
+  for (int i = first; i <= last; ++i) out.push_back(text + std::to_string(i) + suffix);
+  return out;
+}
+
+std::vector<std::string> joined(std::vector<std::vector<std::string>> parts) {
+  std::vector<std::string> out;
+  for (auto& part : parts) out.insert(out.end(), part.begin(), part.end());
+  return out;
+}
+
+std::vector<std::string> sceneFileNameLacks(const SceneFileNames& names, PackNames& pack) {
+  std::vector<std::string> lacks;
+  std::shared_ptr<stage::Node> root = pack.stage()->sceneFiles().createNode(names.file);
+  if (root == nullptr) return {std::string(names.file) + ": does not load"};
+  for (const std::string& path : names.nodes) {
+    if (root->findByPath(path) == nullptr) lacks.push_back(names.file + (": node " + path));
+  }
+  std::set<std::string> animations;
+  Json doc = Json::parse(slurp(kRoot / "scenes" / names.file), nullptr, false);
+  for (const Json& a : doc.value("timeline", Json::object()).value("animations", Json::array())) {
+    animations.insert(a.value("name", ""));
+  }
+  for (const std::string& name : names.animations) {
+    if (!animations.contains(name)) lacks.push_back(names.file + (": animation " + name));
+  }
+  return lacks;
+}
+
+TEST(AssetPack, HasEveryNameTheSpaLoads) {
+  const std::string face = "Pony/MainBone/BodyBone/NeckBone/faceBone/";
+  const std::vector<SceneFileNames> files = {
+      {"Spa.csb",
+       joined({indexedNames("btn", 0, 8),
+               indexedNames("dummy", 0, 3),
+               indexedNames("Colourgrid/style", 0, 5),
+               indexedNames(face + "pimple", 0, 2),
+               {"btn1/shower", "btn4/Air", "bubble", "shinestar", "apppromotionbtn", "BackBg",
+                "BackBg/Butterfly0", "BackBg/Butterfly1", face + "Mask", face + "facedrop",
+                face + "HairPuffBone/ShampooBubble0", face + "HairPuffBone/waterDrop",
+                face + "HairPuffBone/RaufHair", face + "HairPuffBone/puff",
+                face + "hairBackBone/ShampooBubble1", face + "hairBackBone/waterdrop",
+                face + "hairBackBone/roughhair"}}),
+       joined({indexedNames("btnAni", 0, 8),
+               indexedNames("btnEmpty", 0, 8),
+               {"ShowerEmpty", "ShowerAni", "ShampooDrop0", "StreamerWorking", "RemoveButton",
+                "RemoveButton1", "RemoveStyleGrid"}})},
+      {"SpaPony.csb", {}, {"Breathing", "MakeUp0", "MakeUp1"}},
+      {"MakeUpBackBg.csb", {}, {"BirdAni"}},
+  };
+  PackNames pack;
+  std::vector<std::string> lacks;
+  for (const SceneFileNames& names : files) {
+    auto more = sceneFileNameLacks(names, pack);
+    lacks.insert(lacks.end(), more.begin(), more.end());
+  }
+  const std::vector<std::string> picturesAndSounds = joined(
+      {indexedNames("Hairstyles/", 1, 6, ".png"),
+       indexedNames("Hairstyles/colours/", 1, 6, ".png"),
+       indexedNames("sounds/Exp/", 0, 10, ".mp3"),
+       indexedNames("sounds/MakeUpApplyitem/", 0, 3, ".mp3"),
+       {"sounds/spastart.mp3", "sounds/rubbing-sound.mp3", "sounds/shower.mp3",
+        "sounds/towelrub.mp3", "sounds/steamer.mp3", "sounds/tweezer.mp3", "sounds/maskend.mp3",
+        "sounds/showerend.mp3", "sounds/towelstr.mp3", "sounds/mask-drop.mp3",
+        "sounds/dryerstr.mp3", "sounds/combingstr.mp3", "sounds/completion-sound-1.mp3"}});
+  for (const std::string& name : picturesAndSounds) {
+    if (!pack.has(name)) lacks.push_back(name);
+  }
+  EXPECT_TRUE(lacks.empty()) << listed(lacks);
+}
+
 }  // namespace

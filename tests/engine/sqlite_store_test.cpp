@@ -1,14 +1,20 @@
 // The SQLite settings store: values persist with their types, nothing written is lost when
-// the process is killed, and a corrupt file is moved aside for an empty, working store.
+// the process is killed (checkpoints running on their own thread), a corrupt file is moved
+// aside for an empty, working store, and a file that cannot be written for a while (a full
+// disk, a lock, a read-only directory) keeps its values and takes the held ones later.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <filesystem>
+#include <functional>
 
 #include "headless/headless_platform.h"
 #include "sqlite/sqlite_settings_store.h"
@@ -170,6 +176,86 @@ TEST(SqliteStore, KeepsEveryReportedWriteWhenKilledMidBurst) {
   }
 }
 
+// Writes reported done by a child that is killed while checkpoints run on their thread: the
+// burst is long enough for several checkpoints, and every value reported is there after.
+TEST(SqliteStore, KeepsEveryReportedWriteWhenKilledWhileCheckpointsRun) {
+  stagetest::TempDir dir;
+  constexpr int kKeys = 500;
+  struct Report {
+    int written;
+    std::size_t checkpoints;
+  };
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(pipeFds[0]);
+    auto* store = new SqliteSettingsStore(dir.path());  // never closed
+    for (int i = 0;; ++i) {
+      store->set("counter", i);
+      store->set(key(i % kKeys), i);
+      const Report r{i, store->checkpoints()};
+      if (write(pipeFds[1], &r, sizeof r) != sizeof r) _exit(1);
+    }
+  }
+  close(pipeFds[1]);
+  Report last{-1, 0}, got{};
+  while ((last.checkpoints < 3 || last.written < 2 * kKeys) &&
+         read(pipeFds[0], &got, sizeof got) == sizeof got) {
+    last = got;
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  close(pipeFds[0]);
+  ASSERT_GE(last.checkpoints, 3u) << "checkpoints ran on their thread during the burst";
+
+  SqliteSettingsStore store(dir.path());
+  ASSERT_TRUE(store.get("counter").has_value());
+  EXPECT_GE(std::get<int>(*store.get("counter")), last.written);
+  for (int k = 0; k < kKeys; ++k) {
+    const int reported = last.written - ((last.written - k) % kKeys + kKeys) % kKeys;
+    const auto v = store.get(key(k));
+    ASSERT_TRUE(v.has_value()) << key(k);
+    EXPECT_GE(std::get<int>(*v), reported) << key(k) << ": a write reported as done was lost";
+    EXPECT_EQ((std::get<int>(*v) - k) % kKeys, 0) << key(k);
+  }
+}
+
+TEST(SqliteStore, AnUnchangedValueWritesNothing) {
+  stagetest::TempDir dir;
+  SqliteSettingsStore store(dir.path());
+  store.set("soundState", true);
+  store.set("useCase", 3);
+  const auto walSize = fs::file_size(store.path() + "-wal");
+  for (int i = 0; i < 50; ++i) {
+    store.set("soundState", true);
+    store.set("useCase", 3);
+  }
+  EXPECT_EQ(fs::file_size(store.path() + "-wal"), walSize);
+  store.set("useCase", 4);
+  EXPECT_GT(fs::file_size(store.path() + "-wal"), walSize);
+  store.set("useCase", 3.0f);  // the same number as another type is a change
+  EXPECT_EQ(store.get("useCase"), SettingValue{3.0f});
+}
+
+TEST(SqliteStore, RefusesAKeyWithANulByte) {
+  stagetest::TempDir dir;
+  stage::headless::RecordingLogSink log;
+  {
+    SqliteSettingsStore store(dir.path(), &log);
+    store.set("gameName", std::string("kept"));
+    store.set(std::string("gameName\0evil", 13), std::string("refused"));
+    EXPECT_EQ(store.get(std::string("gameName\0evil", 13)), std::nullopt);
+    EXPECT_EQ(store.get("gameName"), SettingValue{std::string("kept")});
+  }
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines[0].first, stage::LogLevel::error);
+  SqliteSettingsStore store(dir.path());
+  EXPECT_EQ(store.get("gameName"), SettingValue{std::string("kept")});
+  EXPECT_EQ(pragma(store.path(), "SELECT count(*) FROM settings"), "1");
+}
+
 std::string validStoreFileWithRows(int rows) {
   stagetest::TempDir dir;
   {
@@ -250,5 +336,167 @@ TEST(SqliteStore, WithoutAUsableDirectoryItLivesInMemoryAndSaysSo) {
   ASSERT_EQ(log.lines.size(), 1u);
   EXPECT_EQ(log.lines[0].first, stage::LogLevel::error);
 }
+
+// A small tmpfs of our own, so that the disk can be filled and the directory made read-only
+// (root passes permission checks, so a read-only mount is what refuses it writes).
+class SmallDisk {
+ public:
+  explicit SmallDisk(const std::string& at) : at_(at) {
+    mounted_ = mount("tmpfs", at.c_str(), "tmpfs", 0, "size=1m") == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) umount2(at_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+  // Fills the disk to the last byte.
+  void fill() {
+    const int fd = ::open((at_ + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string block(4096, 'f');
+    while (write(fd, block.data(), block.size()) > 0) {
+    }
+    while (write(fd, block.data(), 1) > 0) {
+    }
+    ::close(fd);
+  }
+  void free() { fs::remove(at_ + "/filler"); }
+  // Read-only and back (a mount when root, the directory's mode otherwise).
+  bool setReadOnly(bool readOnly) {
+    if (geteuid() != 0) return chmod(at_.c_str(), readOnly ? 0555 : 0755) == 0;
+    const unsigned long flags = MS_REMOUNT | (readOnly ? MS_RDONLY : 0);
+    return mounted_ && mount("tmpfs", at_.c_str(), "tmpfs", flags, "size=1m") == 0;
+  }
+
+ private:
+  std::string at_;
+  bool mounted_ = false;
+};
+
+// Another connection holding a lock on the store's file.
+class OtherConnection {
+ public:
+  OtherConnection(const std::string& path, const char* sql) {
+    sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    ok_ = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+  ~OtherConnection() { release(); }
+  bool ok() const { return ok_; }
+  void release() {
+    if (db_) sqlite3_close_v2(db_);  // an open transaction is rolled back
+    db_ = nullptr;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+  bool ok_ = false;
+};
+
+struct StoreFault {
+  const char* what;
+  bool atOpen;      // the fault is there when the store opens (else it comes while open)
+  bool needsMount;  // needs a tmpfs of our own
+  // Starts the fault; false when the machine cannot make it. Returns how to end it.
+  std::function<bool(SmallDisk&, const std::string& file, std::function<void()>& end)> start;
+};
+
+void PrintTo(const StoreFault& fault, std::ostream* os) { *os << fault.what; }
+
+class SettingsFault : public ::testing::TestWithParam<StoreFault> {};
+
+bool holds(const stage::headless::RecordingLogSink& log, const char* text) {
+  return std::any_of(log.lines.begin(), log.lines.end(),
+                     [&](const auto& line) { return line.second.find(text) != std::string::npos; });
+}
+
+// Committed values stay readable, new values are held in memory and logged once, nothing is
+// moved aside, and once the fault is over the held values reach the file: every committed
+// value survives.
+TEST_P(SettingsFault, KeepsEveryValueAndWritesTheHeldOnesLater) {
+  const StoreFault& fault = GetParam();
+  stagetest::TempDir dir;
+  const std::string disk = dir.file("disk");
+  fs::create_directories(disk);
+  SmallDisk small(disk);
+  if (fault.needsMount && !small.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+  const std::string file = disk + "/settings.sqlite";
+  stage::headless::RecordingLogSink log;
+  std::map<std::string, SettingValue> expected;
+  auto store = std::make_unique<SqliteSettingsStore>(disk, &log);
+  for (int i = 0; i < 40; ++i) {
+    store->set(key(i), i);
+    expected[key(i)] = i;
+  }
+  if (fault.atOpen) store.reset();
+
+  std::function<void()> end;
+  ASSERT_TRUE(fault.start(small, file, end)) << "cannot start the fault";
+  if (fault.atOpen) store = std::make_unique<SqliteSettingsStore>(disk, &log);
+  for (const auto& [k, v] : expected) ASSERT_EQ(store->get(k), v) << k << " not readable";
+  for (int i = 0; i < 10; ++i) {
+    const std::string k = i % 2 ? key(i) : "new" + std::to_string(i);
+    store->set(k, std::string(300, char('a' + i)));  // more than one page of values
+    expected[k] = std::string(300, char('a' + i));
+  }
+  for (const auto& [k, v] : expected) ASSERT_EQ(store->get(k), v) << k << " not held";
+  EXPECT_GT(store->heldCount(), 0u);
+  ASSERT_EQ(log.lines.size(), 1u) << "one line for the whole fault";
+  EXPECT_EQ(log.lines[0].first, stage::LogLevel::warning);
+  EXPECT_NE(log.lines[0].second.find("cannot be written"), std::string::npos)
+      << log.lines[0].second;
+
+  end();
+  store->set("afterwards", true);
+  expected["afterwards"] = true;
+  EXPECT_EQ(store->heldCount(), 0u) << "the held values are written once the file can take them";
+  EXPECT_TRUE(holds(log, "are written"));
+  store.reset();
+  for (const auto& entry : fs::directory_iterator(disk)) {
+    EXPECT_EQ(entry.path().string().find(".corrupt"), std::string::npos) << entry.path();
+  }
+  SqliteSettingsStore reopened(disk);
+  for (const auto& [k, v] : expected) EXPECT_EQ(reopened.get(k), v) << k << " lost";
+}
+
+bool fullDisk(SmallDisk& disk, const std::string&, std::function<void()>& end) {
+  disk.fill();
+  end = [&disk] { disk.free(); };
+  return true;
+}
+
+bool readOnlyDirectory(SmallDisk& disk, const std::string&, std::function<void()>& end) {
+  end = [&disk] { disk.setReadOnly(false); };
+  return disk.setReadOnly(true);
+}
+
+// A lock taken by another connection (`sql`), released by closing it.
+auto lockedBy(const char* sql) {
+  return [sql](SmallDisk&, const std::string& file, std::function<void()>& end) {
+    auto other = std::make_shared<OtherConnection>(file, sql);
+    end = [other] { other->release(); };
+    return other->ok();
+  };
+}
+
+constexpr const char* kWriteLock = "BEGIN IMMEDIATE";
+// Only possible while the store is closed: an open store keeps the WAL index shared.
+constexpr const char* kExclusiveLock =
+    "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+    "INSERT INTO settings (key, type, value) VALUES ('other', 'int', 1)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SettingsFault,
+    ::testing::Values(StoreFault{"disk full while open", false, true, fullDisk},
+                      StoreFault{"disk full at open", true, true, fullDisk},
+                      StoreFault{"write lock while open", false, false, lockedBy(kWriteLock)},
+                      StoreFault{"write lock at open", true, false, lockedBy(kWriteLock)},
+                      StoreFault{"exclusive lock at open", true, false, lockedBy(kExclusiveLock)},
+                      StoreFault{"read-only directory at open", true, geteuid() == 0,
+                                 readOnlyDirectory}),
+    [](const auto& info) {
+      std::string name = info.param.what;
+      for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      }
+      return name;
+    });
 
 }  // namespace

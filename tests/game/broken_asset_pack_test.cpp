@@ -114,8 +114,15 @@ void startLevelUp(stage::Stage& stage) {
   }
 }
 
+// Every screen the program starts by name, and the level-up pop-up; a new screen joins here.
 const Screen kScreens[] = {
+    {"splash", [](stage::Stage& s) { startByName(s, "splash"); }, "", false},
+    {"main-menu", [](stage::Stage& s) { startByName(s, "main-menu"); }, "playBtn", true},
+    {"selection", [](stage::Stage& s) { startByName(s, "selection"); }, "homeButton", true},
     {"cleaning", [](stage::Stage& s) { startByName(s, "cleaning"); }, "homeButton", true},
+    {"spa", [](stage::Stage& s) { startByName(s, "spa"); }, "homeButton", true},
+    {"make-up", [](stage::Stage& s) { startByName(s, "make-up"); }, "homeButton", false},
+    {"dress-up", [](stage::Stage& s) { startByName(s, "dress-up"); }, "homeButton", true},
     {"promotion-demo", [](stage::Stage& s) { startByName(s, "promotion-demo"); }, "nextButton",
      true},
     {"level-up", startLevelUp, "home", false},
@@ -140,7 +147,7 @@ class BrokenPack : public ::testing::TestWithParam<Screen> {
     h->view()->setDesignResolutionSize(960, 640, stage::ResolutionPolicy::exactFit);
     GetParam().start(h.stage());
     h.stepSeconds(3.0);
-    tapNode(h, "cross");
+    tapNode(h, "cross", "BigBannerPromotion");
     h.stepSeconds(2.5);
     const std::size_t exitShown = shownExitPanels(h);
     pressBack(h);
@@ -154,28 +161,38 @@ class BrokenPack : public ::testing::TestWithParam<Screen> {
         if (!leavesTheScreen(h, {x, y})) tap(h, {x, y});
       }
     }
-    drag(h, {100, 100}, {860, 540});
+    if (!leavesTheScreen(h, {100, 100})) drag(h, {100, 100}, {860, 540});
     h.stepSeconds(2.5);
     // The more-apps screen opens and closes.
     for (const char* button : {"apppromotionbtn", "promotionButton"}) tapNode(h, button);
     h.stepSeconds(1.0);
-    tapNode(h, "crossbtn");
+    tapNode(h, "crossbtn", "GamePlay");
+    h.stepSeconds(2.5);
+    // The taps may have led on to another screen, whose banner is open.
+    if (stage::Node* cross = node(h, "cross", "BigBannerPromotion"); cross && cross->isVisible()) {
+      tapNode(h, "cross", "BigBannerPromotion");
+    }
     h.stepSeconds(2.5);
     const std::size_t scenes = h.trace.count("scene");
-    const bool canLeave = node(h, GetParam().leaveButton) != nullptr;
-    tapNode(h, GetParam().leaveButton);
-    h.stepSeconds(1.0);
+    const std::string leave = GetParam().leaveButton;
+    const bool canLeave = !leave.empty() && node(h, leave) != nullptr;
+    if (canLeave) tapNode(h, leave);
+    h.stepSeconds(2.0);  // the main menu's play button changes the scene 1.5 s after the tap
     if (canLeave) {
-      EXPECT_GT(h.trace.count("scene"), scenes) << "the leave button still works";
+      EXPECT_GT(h.trace.count("scene"), scenes)
+          << "the leave button still works; scenes: " << sceneNames(h);
     }
     EXPECT_EQ(h->validate(), "");
     h->missing().clear();
     stablestyle::Promotion::resetForTesting();
   }
 
-  static stage::Node* node(stagetest::HeadlessStage& h, const std::string& name) {
-    stage::Scene* scene = h->runningScene();
-    return scene != nullptr ? scene->findShallowest(name) : nullptr;
+  // The shallowest node called `name`, below the shallowest one called `within` when given.
+  static stage::Node* node(stagetest::HeadlessStage& h, const std::string& name,
+                           const std::string& within = {}) {
+    stage::Node* top = h->runningScene();
+    if (top != nullptr && !within.empty()) top = top->findShallowest(within);
+    return top != nullptr ? top->findShallowest(name) : nullptr;
   }
   static void tap(stagetest::HeadlessStage& h, stage::Vec2 p) {
     h->touch(stage::TouchPhase::began, 1, p);
@@ -183,8 +200,9 @@ class BrokenPack : public ::testing::TestWithParam<Screen> {
     h->touch(stage::TouchPhase::ended, 1, p);
     h.stepFrames(1);
   }
-  static void tapNode(stagetest::HeadlessStage& h, const std::string& name) {
-    stage::Node* n = node(h, name);
+  static void tapNode(stagetest::HeadlessStage& h, const std::string& name,
+                      const std::string& within = {}) {
+    stage::Node* n = node(h, name, within);
     if (n == nullptr || n->parent() == nullptr) return;
     tap(h, n->parent()->convertToWorldSpace(n->boundingBox().center()));
   }
@@ -196,6 +214,12 @@ class BrokenPack : public ::testing::TestWithParam<Screen> {
     }
     h->touch(stage::TouchPhase::ended, 1, to);
     h.stepFrames(1);
+  }
+  static std::string sceneNames(const stagetest::HeadlessStage& h) {
+    std::string out;
+    for (const auto& e : h.trace.named("scene"))
+      out += e.fields.at("name").get<std::string>() + " ";
+    return out;
   }
   static void pressBack(stagetest::HeadlessStage& h) {
     h->key(stage::KeyCode::back, true);

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/scene_factories.h"
 #include "stage/event_dispatcher.h"
+#include "stage/scene.h"
 #include "support/cleaning_play.h"
 
 namespace {
@@ -134,16 +136,27 @@ TEST_F(CleaningFrame, AnIgnoredTouchIsNotFollowedByItsMoves) {
   }
 }
 
+// The listeners that making a scene of `factory` registers (they die with the scene).
+std::size_t listenersMadeBy(stage::EventDispatcher& dispatcher,
+                            std::shared_ptr<stage::Scene> (*factory)()) {
+  const std::size_t before = dispatcher.listenerCount();
+  std::shared_ptr<stage::Scene> scene = factory();
+  return dispatcher.listenerCount() - before;
+}
+
 // Home and next lock touch, stop the sounds, drop every listener and switch through the fade;
 // the rest of the same touch-down still runs (here the pot is picked up under the button).
 TEST_F(CleaningFrame, HomeAndNextLockTouchAndSwitchThroughTheFade) {
   struct Case {
     const char* button;
     const char* leadsTo;
+    std::shared_ptr<stage::Scene> (*factory)();
   };
   for (const Case c :
-       {Case{"homeButton", "GamePlaySceneSelection"}, Case{"nextButton", "GamePlaySceneSpa"}}) {
+       {Case{"homeButton", "GamePlaySceneSelection", &stablestyle::makeSelectionScene},
+        Case{"nextButton", "GamePlaySceneSpa", &stablestyle::makeSpaScene}}) {
     SCOPED_TRACE(c.button);
+    const std::size_t newListeners = listenersMadeBy(h->dispatcher(), c.factory);
     h.trace.clear();
     startPlaying();
     node(c.button)->setPosition(kPotHome);
@@ -151,7 +164,7 @@ TEST_F(CleaningFrame, HomeAndNextLockTouchAndSwitchThroughTheFade) {
     EXPECT_FALSE(h->settings().getBool("touchState", true));
     EXPECT_EQ(h.trace.count("effects-stopped"), 1u);
     EXPECT_EQ(effectCount("sounds/selection.mp3"), 2u) << "the button's and the pot's";
-    EXPECT_EQ(h->dispatcher().listenerCount(), 0u);
+    EXPECT_EQ(h->dispatcher().listenerCount(), newListeners) << "only the new scene's";
     move(kAway);
     EXPECT_EQ(positionOf("item0"), kPotHome) << "its listener is gone";
     up();
@@ -163,7 +176,8 @@ TEST_F(CleaningFrame, HomeAndNextLockTouchAndSwitchThroughTheFade) {
     EXPECT_FALSE(h->isInTransition());
     ASSERT_NE(node(c.leadsTo), nullptr);
     EXPECT_EQ(node("GamePlaySceneCleaning"), nullptr);
-    EXPECT_FALSE(h->settings().getBool("touchState", true)) << "the new screen releases it";
+    EXPECT_EQ(h->settings().getBool("touchState", true), node("exitMenu") != nullptr)
+        << "the new screen's exit menu releases it";
     layer = nullptr;
   }
 }

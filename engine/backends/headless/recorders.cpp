@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "headless/headless_platform.h"
-
 #include "stage/log.h"
 
 namespace stage::headless {
@@ -21,7 +20,6 @@ unsigned RecordingAudio::playEffect(const std::string& path, bool loop, float pi
   effects.push_back({id, path, loop, pitch, pan, gain});
   return id;
 }
-
 
 void RecordingLogSink::write(LogLevel level, const std::string& text) {
   lines.emplace_back(level, text);

@@ -61,7 +61,16 @@ bool allOpaque(const Image& image) {
 }  // namespace
 
 std::optional<Size> SdlImageDecoder::size(const std::string& path) {
-  return headless::PictureSizeReader().size(path);
+  const std::optional<Size> header = headless::PictureSizeReader().size(path);
+  // A header larger than a texture is given as it is, for the caller to refuse: decoding it
+  // would take whatever memory it claims.
+  if (!header || !fitsInATexture(*header) || endsLikeAWholePicture(path)) return header;
+  // A cut file, or one of another format: only decoding tells whether it is a picture.
+  SDL_Surface* surface = IMG_Load(path.c_str());
+  if (!surface) return std::nullopt;
+  const Size decoded{static_cast<float>(surface->w), static_cast<float>(surface->h)};
+  SDL_FreeSurface(surface);
+  return decoded;
 }
 
 std::optional<Image> SdlImageDecoder::decode(const std::string& path) {

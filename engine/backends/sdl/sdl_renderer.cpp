@@ -82,12 +82,17 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Options options)
 
 SdlRenderer::~SdlRenderer() = default;
 
+// A window's back buffer cannot be read after present, so a frame that is to be captured is
+// read back between drawing and presenting: the capture holds the very pixels shown.
 void SdlRenderer::renderFrame(const DrawList& list) {
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
   draw(list, width, height);
+  if (!options_.readsBackAfterPresent) {
+    kept_.reset(keepNext_ ? readPixels(width, height) : nullptr);
+    keepNext_ = false;
+  }
   SDL_RenderPresent(renderer_);
-  if (!options_.readsBackAfterPresent) last_ = list;
   drewFrame_ = true;
 }
 
@@ -363,44 +368,42 @@ bool SdlRenderer::writeLastFrame(const std::string& path) {
   if (options_.readsBackAfterPresent) {
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
-    return readPixelsToPng(path, width, height);
+    std::unique_ptr<SDL_Surface, SurfaceFree> shot(readPixels(width, height));
+    return shot && IMG_SavePNG(shot.get(), path.c_str()) == 0;
   }
-  // A window's presented frame is gone: draw the last list again into a texture.
-  const int width = static_cast<int>(options_.design.width);
-  const int height = static_cast<int>(options_.design.height);
-  SDL_Texture* target = SDL_RenderTargetSupported(renderer_)
-                            ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                                SDL_TEXTUREACCESS_TARGET, width, height)
-                            : nullptr;
-  if (!target) {
-    reporter_.reportOnce("target", LogLevel::error,
-                         std::string("renderer: cannot capture frames: ") + SDL_GetError());
+  if (!kept_) {
+    reporter_.report(LogLevel::error,
+                     "renderer: the last frame was not kept for a capture (keepNextFrame)");
     return false;
   }
-  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-  const Stats frameStats = stats_;
-  SDL_SetRenderTarget(renderer_, target);
-  draw(last_, width, height);
-  const bool ok = readPixelsToPng(path, width, height);
-  SDL_SetRenderTarget(renderer_, previous);
-  SDL_DestroyTexture(target);
-  stats_ = frameStats;
-  return ok;
+  return writeAtDesignSize(kept_.get(), path);
 }
 
-bool SdlRenderer::readPixelsToPng(const std::string& path, int width, int height) {
+void SdlRenderer::SurfaceFree::operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+
+SDL_Surface* SdlRenderer::readPixels(int width, int height) {
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
-  if (!shot) return false;
-  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, shot->pixels,
-                                 shot->pitch) == 0;
-  if (!ok) {
+  if (!shot) return nullptr;
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, shot->pixels, shot->pitch) !=
+      0) {
     reporter_.report(LogLevel::error,
                      std::string("renderer: cannot read pixels: ") + SDL_GetError());
-  } else {
-    ok = IMG_SavePNG(shot, path.c_str()) == 0;
+    SDL_FreeSurface(shot);
+    return nullptr;
   }
-  SDL_FreeSurface(shot);
-  return ok;
+  return shot;
+}
+
+// A window of another size than the design area is scaled back to it, so captures have one
+// size whatever the window's.
+bool SdlRenderer::writeAtDesignSize(SDL_Surface* frame, const std::string& path) {
+  const int width = static_cast<int>(options_.design.width);
+  const int height = static_cast<int>(options_.design.height);
+  if (frame->w == width && frame->h == height) return IMG_SavePNG(frame, path.c_str()) == 0;
+  std::unique_ptr<SDL_Surface, SurfaceFree> scaled(
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888));
+  if (!scaled || SDL_BlitScaled(frame, nullptr, scaled.get(), nullptr) != 0) return false;
+  return IMG_SavePNG(scaled.get(), path.c_str()) == 0;
 }
 
 }  // namespace stage::sdl

@@ -13,9 +13,10 @@
 //     Texture::rendererData, once per renderer; opaque pictures drawn upright at full opacity
 //     without tint are copied without blending (the same pixels, a fraction of the work);
 //   - design space stretched to the output with exact fit;
-//   - writeLastFrame: the last frame as PNG at the design size (read back straight from a
-//     surface target, or redrawn into a target texture for a window), false when the file
-//     cannot be written.
+//   - writeLastFrame: the last frame as PNG, read back straight from a surface target; for a
+//     window, the pixels of the back buffer read between drawing and presenting a frame asked
+//     for with keepNextFrame (scaled to the design size), so a capture is what the window
+//     shows; false when the frame was not kept or the file cannot be written.
 // Leaves out: clipping nodes, shaders, texture atlases; a picture SDL2_image cannot decode
 // draws nothing and is reported once.
 
@@ -54,6 +55,7 @@ class SdlRenderer : public Renderer {
 
   void renderFrame(const DrawList& list) override;
   bool writeLastFrame(const std::string& path) override;
+  void keepNextFrame() override { keepNext_ = true; }
   bool hasPixels() const override { return true; }
 
   Reporter& reporter() { return reporter_; }
@@ -87,7 +89,12 @@ class SdlRenderer : public Renderer {
                 float px);
   const TextureEntry* entryFor(const Texture& texture);
   void upload(Image& image, TextureEntry& entry);
-  bool readPixelsToPng(const std::string& path, int width, int height);
+  struct SurfaceFree {
+    void operator()(SDL_Surface* s) const;
+  };
+  // The output's pixels, or null (reported) when they cannot be read.
+  SDL_Surface* readPixels(int width, int height);
+  bool writeAtDesignSize(SDL_Surface* frame, const std::string& path);
 
   SDL_Renderer* renderer_;
   Options options_;
@@ -97,8 +104,9 @@ class SdlRenderer : public Renderer {
   // Expires with this renderer, so textures it made are not destroyed through a dead one.
   std::shared_ptr<int> life_ = std::make_shared<int>(0);
   std::unique_ptr<Batch> batch_;
-  DrawList last_;
   bool drewFrame_ = false;
+  bool keepNext_ = false;
+  std::unique_ptr<SDL_Surface, SurfaceFree> kept_;  // a window's last frame, when kept
   // Turned or mirrored rectangles longer than this (pixels) go through geometry instead, and
   // geometry with a corner farther out than clipBeyond_ is clipped to the output first.
   float turnedCopyLimit_ = 0, clipBeyond_ = 0;

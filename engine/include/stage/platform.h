@@ -20,8 +20,8 @@ struct Platform {
   std::unique_ptr<HostCalls> host;
   std::unique_ptr<Terminator> terminator;
   std::unique_ptr<LogSink> log;
-  std::string assetRoot;      // where asset names resolve first
-  std::string writableDir;    // settings, downloads and captures
+  std::string assetRoot;    // where asset names resolve first
+  std::string writableDir;  // settings, downloads and captures
 };
 
 }  // namespace stage

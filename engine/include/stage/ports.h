@@ -23,6 +23,9 @@ class Renderer {
   virtual void renderFrame(const DrawList& list) = 0;
   // Writes the last drawn frame as PNG; false when the renderer cannot (no pixels, I/O error).
   virtual bool writeLastFrame(const std::string& path) = 0;
+  // The next frame drawn is one writeLastFrame will be asked for: a renderer that cannot read a
+  // frame back once it is presented (a window) keeps its pixels then.
+  virtual void keepNextFrame() {}
   // False for a renderer that draws nothing (captures fail).
   virtual bool hasPixels() const = 0;
 };

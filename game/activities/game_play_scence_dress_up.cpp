@@ -1,0 +1,157 @@
+#include "activities/game_play_scence_dress_up.h"
+
+#include "activities/activity_frame_values.h"
+#include "activities/activity_names.h"
+#include "activities/timed_steps.h"
+#include "stage/actions.h"
+#include "stage/node.h"
+#include "stage/particle_system.h"
+#include "stage/sprite.h"
+#include "stage/stage.h"
+#include "stage/timeline.h"
+
+namespace stablestyle {
+
+using namespace dress_up_names;
+using item_grid_names::indexed;
+
+GamePlayScenceDressUp::GamePlayScenceDressUp() : ItemGridScene(kDressUpFrame, kDressUpGrid) {}
+
+std::shared_ptr<stage::Scene> GamePlayScenceDressUp::scene() {
+  return makeScene<GamePlayScenceDressUp>();
+}
+
+std::shared_ptr<GamePlayScenceDressUp> GamePlayScenceDressUp::create(stage::PhysicsWorld* world) {
+  return makeLayer<GamePlayScenceDressUp>(world);
+}
+
+// The nodes that initActivity() and lookUpNodes() take, as paths below the scene root.
+std::vector<std::string> GamePlayScenceDressUp::requiredNodes() const {
+  std::vector<std::string> paths = {kHandPointerNode, kItemCarrierNode};
+  for (int c = 0; c < 4; ++c) paths.push_back(indexed(kDropZoneNode, c));
+  const std::string pony = std::string(activity_names::kPonyNode) + "/";
+  for (const char* path : kTargetPaths) paths.push_back(pony + path);
+  for (const char* path : kExtraLegPaths) paths.push_back(pony + path);
+  return paths;
+}
+
+void GamePlayScenceDressUp::initActivity() {
+  resetGridState();
+  handPointer = sceneRoot->lookup(kHandPointerNode);
+  handTimeline = runTimelineOn(handPointer, kHandFile);
+  handTimeline->gotoFrameAndPause(0);
+  lookUpNodes();
+  if (shineStars != nullptr) shineStars->stopSystem();
+  dragging = false;
+  buildItemGrid();
+}
+
+void GamePlayScenceDressUp::lookUpNodes() {
+  itemCarrier = sceneRoot->lookup(kItemCarrierNode);
+  for (int c = 0; c < 4; ++c) dropZones[c] = sceneRoot->lookup(indexed(kDropZoneNode, c));
+  shineStars = dynamic_cast<stage::ParticleSystem*>(sceneRoot->lookup(kShineStarsNode));
+  for (int c = 0; c < 4; ++c) {
+    categoryTargets[c] = dynamic_cast<stage::Sprite*>(ponyNode->lookup(kTargetPaths[c]));
+  }
+  for (std::size_t i = 0; i < kExtraLegPaths.size(); ++i) {
+    extraLegs[i] = dynamic_cast<stage::Sprite*>(ponyNode->lookup(kExtraLegPaths[i]));
+  }
+}
+
+void GamePlayScenceDressUp::startPlay() {
+  TimedSteps(this)
+      .after(1.5,
+             [this] {
+               rootTimeline->play(kButtonAnimation, true);
+               enableCategories();
+             })
+      .run();
+}
+
+// --- touch-down --------------------------------------------------------------------------------
+
+// After the frame's tests: save and close, the sparkle (which so also flashes on the grid's
+// taps), category and arrows, the thumbnail pick; the touch is claimed unless a tap ended it.
+bool GamePlayScenceDressUp::touchDownPlay(stage::Vec2 p, stage::Vec2 worldPoint) {
+  if (snapshotButtonTaps(worldPoint)) return false;
+  restartSparkleAt(p);
+  if (gridTaps(p, worldPoint)) return false;
+  thumbnailPick(p, worldPoint);
+  return true;
+}
+
+void GamePlayScenceDressUp::pickItem(stage::Vec2 p) {
+  if (auto* carrier = dynamic_cast<stage::Sprite*>(itemCarrier)) {
+    carrier->setTexture(thumbnail(selectedCategory, selectedItem + 1));
+  }
+  itemCarrier->setPosition(p);
+  itemCarrier->setVisible(true);
+  dragging = true;
+  handTimeline->play(indexed(kHandAnimation, selectedCategory), true);
+}
+
+// --- carrying ----------------------------------------------------------------------------------
+
+// The carrier follows the finger below the top band and is put away in it; the zone test of
+// the same event runs even for a carrier just put away.
+void GamePlayScenceDressUp::touchMovePlay(stage::Vec2 p) {
+  if (!dragging) return;
+  if (itemCarrier->position().y < kTopBandY) {
+    itemCarrier->setPosition(p);
+  } else {
+    putAway();
+  }
+  stage::Node* zone = dropZones[selectedCategory];
+  if (zone != nullptr && itemCarrier->boundingBox().intersects(zone->boundingBox())) reachZone();
+}
+
+void GamePlayScenceDressUp::touchUpPlay(stage::Vec2) {
+  if (dragging) putAway();
+}
+
+void GamePlayScenceDressUp::putAway() {
+  dragging = false;
+  itemCarrier->setVisible(false);
+  handTimeline->play(indexed(kHandEmpty, selectedCategory), false);
+}
+
+void GamePlayScenceDressUp::reachZone() {
+  handTimeline->play(indexed(kHandEmpty, selectedCategory), false);
+  busy = true;
+  dragging = false;
+  itemCarrier->runAction(
+      stage::MoveTo::create(kGlideSeconds, dropZones[selectedCategory]->position()));
+  TimedSteps(this).after(0.5, [this] { place(); }).after(1.0, [this] { settle(); }).run();
+}
+
+// --- placing -----------------------------------------------------------------------------------
+
+std::string GamePlayScenceDressUp::wornPicture() const {
+  return itemPicture(selectedCategory, selectedItem + 1);
+}
+
+void GamePlayScenceDressUp::place() {
+  const int c = selectedCategory;
+  itemCarrier->setVisible(false);
+  if (shineStars != nullptr) shineStars->setPosition(dropZones[c]->position());
+  if (stage::Sprite* target = categoryTargets[c]) {
+    target->setTexture(wornPicture());
+    target->setVisible(true);
+  }
+  playEffect(placementSound(randomBelow(kPlacementSoundCount)).c_str(), false);
+  if (c == kLegCategory) {  // the other legs take the same boots; their visibility stays
+    for (stage::Sprite* leg : extraLegs) {
+      if (leg != nullptr) leg->setTexture(wornPicture());
+    }
+  }
+  ponyTimeline->play(kPlacementAnimations[c], false);
+}
+
+void GamePlayScenceDressUp::settle() {
+  playEffect(item_grid_names::praiseSound(randomBelow(item_grid_names::kPraiseSoundCount)).c_str(),
+             false);
+  if (shineStars != nullptr) shineStars->resetSystem();
+  busy = false;
+}
+
+}  // namespace stablestyle

@@ -1,0 +1,179 @@
+#include "app/game_play_scene_selection.h"
+
+#include "activities/activity_names.h"
+#include "activities/activity_scene.h"
+#include "activities/timed_steps.h"
+#include "app/scene_factories.h"
+#include "app/shell_names.h"
+#include "app/shell_parts.h"
+#include "promotion/big_banner_promotion.h"
+#include "promotion/game_play.h"
+#include "promotion/promotion_names.h"
+#include "services/listener_removal.h"
+#include "services/music_names.h"
+#include "services/one_touch_listener.h"
+#include "services/poll_until.h"
+#include "stage/particle_system.h"
+#include "stage/scene.h"
+#include "stage/scene_files.h"
+#include "stage/sprite.h"
+#include "stage/stage.h"
+#include "stage/timeline.h"
+
+namespace stablestyle {
+
+using namespace shell_names;
+
+namespace {
+
+stage::Settings& settings() { return stage::Stage::current().settings(); }
+
+// Board i leads to activity i + 1.
+constexpr std::array<std::shared_ptr<stage::Scene> (*)(), GamePlaySceneSelection::kBoardCount>
+    kBoardScenes = {&makeCleaningScene, &makeSpaScene, &makeMakeUpScene, &makeDressUpScene};
+
+}  // namespace
+
+std::shared_ptr<stage::Scene> GamePlaySceneSelection::scene() {
+  auto scene = stage::Scene::create();
+  if (auto layer = create()) scene->addChild(layer, 0);
+  return scene;
+}
+
+std::shared_ptr<GamePlaySceneSelection> GamePlaySceneSelection::create() {
+  return stage::createNode<GamePlaySceneSelection>();
+}
+
+bool GamePlaySceneSelection::init() {
+  if (!stage::Layer::init()) return false;
+  setName(kSelectionLayerName);
+  stage::Stage::current().textures().removeAll();
+  listenToOneTouch(this);
+  addBlackBand(this);
+  buildSceneRoot();
+  moreAppsButton = sceneRoot->lookup(activity_names::kPromotionButtonNode);
+  startButterflies(*this, sceneRoot);
+  buildPony();
+  for (int i = 0; i < kBoardCount; ++i) {
+    boards[i] = sceneRoot->lookup(kBoardNodes[i]);
+    boardReady[i] = false;
+  }
+  return true;
+}
+
+void GamePlaySceneSelection::buildSceneRoot() {
+  std::shared_ptr<stage::Node> root = stage::loadSceneNode(kSelectionFile);
+  if (root == nullptr) root = stage::Node::create();
+  sceneRoot = root.get();
+  addChild(root, 0);
+  buttonTimeline = heldTimelineOn(sceneRoot, kSelectionFile, 0);
+  birdTimeline = heldTimelineOn(sceneRoot, kSelectionFile, 0);
+}
+
+void GamePlaySceneSelection::buildPony() {
+  ponyNode = sceneRoot->lookup(activity_names::kPonyNode);
+  ponyTimeline = heldTimelineOn(ponyNode, kPonyFile, kPonyStartFrame);
+  ponyIdleTimeline = heldTimelineOn(ponyNode, kPonyFile, kPonyStartFrame);
+  if (ponyTimeline != nullptr)
+    playOn(ponyTimeline, activity_names::kBreathingAnimation, true);
+}
+
+void GamePlaySceneSelection::onEnter() {
+  addSoundButton(kSelectionSoundButtonX, kSelectionSoundButtonY, this);
+  showSoundBtn();
+  loadInterAd(this, nullptr);
+  if (std::shared_ptr<BigBannerPromotion> banner = BigBannerPromotion::scene(1, 2)) {
+    addChild(banner, promotion_names::kPromotionLocalZ);
+  }
+  waitForOverlay(promotion_names::kBigBannerCrossKey);
+  touchSparkle = addTouchSparkle(this);
+
+  auto home = stage::Sprite::create(activity_names::kHomePicture);
+  home->setName(activity_names::kHomeButtonNode);
+  home->setPosition(kSelectionHomeX, kSelectionHomeY);
+  homeButton = home.get();
+  addChild(home, activity_names::kButtonZ);
+  addExitMenu(this);
+  stage::Layer::onEnter();
+}
+
+void GamePlaySceneSelection::waitForOverlay(const char* key) {
+  pollUntil(this, activity_names::kGatePollSeconds, [this, key] {
+    busy = true;
+    if (!settings().getBool(key, false)) return false;
+    busy = false;
+    return true;
+  });
+}
+
+void GamePlaySceneSelection::onEnterTransitionDidFinish() {
+  stage::Layer::onEnterTransitionDidFinish();
+  stopAllEffect();
+  TimedSteps(this).at(kBoardArmingSeconds, [this] { startChoosing(); }).run();
+}
+
+void GamePlaySceneSelection::startChoosing() {
+  playOn(ponyTimeline, shell_names::kCharacterAnimation, true);
+  playEffect(kModeChooseSound, false);
+  playOn(buttonTimeline, kButtonAnimation, true);
+  playOn(birdTimeline, activity_names::kBirdAnimation, true);
+  boardReady.fill(true);
+}
+
+bool GamePlaySceneSelection::onTouchBegan(stage::Touch* touch) {
+  if (!isSceneTouchEnable() || busy) return false;
+  const stage::Vec2 point = convertToNodeSpace(touch->getLocation());
+  restartSparkle(touchSparkle, point);
+  if (moreAppsButton != nullptr && moreAppsButton->boundingBox().contains(point)) moreAppsTap();
+  if (homeButton->boundingBox().contains(point)) {
+    homeTap();
+    return false;
+  }
+  for (int i = 0; i < kBoardCount; ++i) {
+    if (boardReady[i] && boards[i] != nullptr && boards[i]->boundingBox().contains(point)) {
+      busy = true;
+      boardReady[i] = false;
+      boardTap(i);
+      return false;
+    }
+  }
+  return true;
+}
+
+void GamePlaySceneSelection::moreAppsTap() {
+  busy = true;
+  stopAllEffect();
+  playEffect(music_names::kSelectionSound, false);
+  settings().setBool(promotion_names::kMoreAppClickKey, false);
+  waitForOverlay(promotion_names::kMoreAppClickKey);
+  if (std::shared_ptr<GamePlay> moreApps = GamePlay::scene(1, 2)) {
+    addChild(moreApps, promotion_names::kPromotionLocalZ);
+  }
+}
+
+void GamePlaySceneSelection::homeTap() {
+  leaveScreen();
+  runScene(makeMainMenuScene());
+}
+
+void GamePlaySceneSelection::boardTap(int board) {
+  leaveScreen();
+  runScene(kBoardScenes[board]());
+}
+
+void GamePlaySceneSelection::leaveScreen() {
+  removeTouchAndKeyListeners();
+  stopAllActions();
+  stopAllEffect();
+  playEffect(music_names::kSelectionSound, false);
+}
+
+void GamePlaySceneSelection::onTouchMoved(stage::Touch* touch) {
+  touchSparkle->setPosition(convertToNodeSpace(touch->getLocation()));
+}
+
+void GamePlaySceneSelection::onTouchEnded(stage::Touch*) { touchSparkle->stopSystem(); }
+
+void GamePlaySceneSelection::onTouchCancelled(stage::Touch*) { touchSparkle->stopSystem(); }
+
+}  // namespace stablestyle

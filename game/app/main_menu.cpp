@@ -1,0 +1,292 @@
+#include "app/main_menu.h"
+
+#include <string>
+
+#include "activities/activity_names.h"
+#include "activities/activity_scene.h"
+#include "activities/timed_steps.h"
+#include "app/app_names.h"
+#include "app/scene_factories.h"
+#include "app/shell_names.h"
+#include "app/shell_parts.h"
+#include "promotion/game_play.h"
+#include "promotion/lorvik_policy.h"
+#include "promotion/promotion.h"
+#include "promotion/promotion_feed_names.h"
+#include "promotion/promotion_names.h"
+#include "promotion/root.h"
+#include "services/listener_removal.h"
+#include "services/music_names.h"
+#include "services/one_touch_listener.h"
+#include "services/poll_until.h"
+#include "stage/actions.h"
+#include "stage/particle_system.h"
+#include "stage/scene.h"
+#include "stage/scene_files.h"
+#include "stage/stage.h"
+#include "stage/timeline.h"
+
+namespace stablestyle {
+
+using namespace shell_names;
+
+namespace {
+
+stage::Settings& settings() { return stage::Stage::current().settings(); }
+
+}  // namespace
+
+std::shared_ptr<stage::Scene> MainMenu::scene() {
+  auto scene = stage::Scene::create();
+  if (auto layer = create()) scene->addChild(layer, 0);
+  return scene;
+}
+
+std::shared_ptr<MainMenu> MainMenu::create() { return stage::createNode<MainMenu>(); }
+
+bool MainMenu::init() {
+  if (!stage::Layer::init()) return false;
+  setName(kMainMenuLayerName);
+  stage::Stage::current().textures().removeAll();
+  if (!settings().getBool(app_names::kDDoneKey, false)) {
+    settings().setBool(app_names::kDDoneKey, true);
+    Promotion::instance()->callforMoreApps();
+  }
+  Root::getInstance()->showAds(promotion_names::kBannerPlacement);
+
+  listenToOneTouch(this);
+  busy = false;
+  introDone = false;
+  playReady = true;
+  moreFunReady = true;
+  privacyReady = false;
+  yesReady = false;
+  noReady = false;
+
+  addBlackBand(this);
+  settings().setBool(feed_names::kInternetOffKey, false);
+  touchSparkle = addTouchSparkle(this);
+
+  buildSceneRoot();
+  buildButtons();
+  startButterflies(*this, sceneRoot);
+  buildCharacters();
+  rateUsButton = sceneRoot->lookup(kRateUsButtonNode);
+  buildRateDialog();
+  return true;
+}
+
+void MainMenu::buildSceneRoot() {
+  std::shared_ptr<stage::Node> root = stage::loadSceneNode(kMainMenuFile);
+  if (root == nullptr) root = stage::Node::create();
+  sceneRoot = root.get();
+  addChild(root, 0);
+  sceneTimeline = heldTimelineOn(sceneRoot, kMainMenuFile, 0);
+}
+
+void MainMenu::buildButtons() {
+  privacyButton = sceneRoot->lookup(kPrivacyButtonNode);
+  playButton = sceneRoot->lookup(kPlayButtonNode);
+  playTimeline = heldTimelineOn(playButton, kPlayButtonFile, 0);
+  if (playButton != nullptr) {
+    playBurst = dynamic_cast<stage::ParticleSystem*>(playButton->lookup(kPlayBurstPath));
+    if (playBurst != nullptr) playBurst->stopSystem();
+  }
+  moreFunButton = sceneRoot->lookup(kMoreFunNode);
+  moreFunTimeline = heldTimelineOn(moreFunButton, kMoreFunFile, 0);
+  titleNode = sceneRoot->lookup(kTitleNode);
+  titleTimeline = heldTimelineOn(titleNode, kTitleFile, 0);
+}
+
+void MainMenu::buildCharacters() {
+  girlNode = sceneRoot->lookup(kGirlNode);
+  girlBreathing = heldTimelineOn(girlNode, kGirlFile, kGirlStartFrame);
+  girlTimeline = heldTimelineOn(girlNode, kGirlFile, kGirlStartFrame);
+  if (girlBreathing != nullptr) girlBreathing->play(activity_names::kBreathingAnimation, true);
+  ponyNode = sceneRoot->lookup(activity_names::kPonyNode);
+  ponyBreathing = heldTimelineOn(ponyNode, kPonyFile, kPonyStartFrame);
+  ponyTimeline = heldTimelineOn(ponyNode, kPonyFile, kPonyStartFrame);
+  if (ponyBreathing != nullptr) ponyBreathing->play(activity_names::kBreathingAnimation, true);
+}
+
+void MainMenu::buildRateDialog() {
+  std::shared_ptr<stage::Node> dialog = stage::loadSceneNode(kRateDialogFile);
+  if (dialog == nullptr) dialog = stage::Node::create();
+  dialog->setPosition(480, 320);
+  dialog->setAnchorPoint({0.5f, 0.5f});
+  rateDialog = dialog.get();
+  addChild(dialog, kRateDialogZ);
+  rateTimeline = heldTimelineOn(rateDialog, kRateDialogFile, 0);
+  yesButton = rateDialog->lookup(kRateYesNode);
+  noButton = rateDialog->lookup(kRateNoNode);
+}
+
+void MainMenu::onEnter() {
+  playbackGroundMusic(music_names::kBackgroundMusic);
+  addSoundButton(kMenuSoundButtonX, kMenuSoundButtonY, this);
+  addExitMenu(this);
+  stage::Layer::onEnter();
+}
+
+void MainMenu::onEnterTransitionDidFinish() {
+  stage::Layer::onEnterTransitionDidFinish();
+  TimedSteps(this)
+      .at(0.0,
+          [this] {
+            playOn(girlTimeline, kCharacterAnimation, true);
+            playOn(ponyTimeline, kCharacterAnimation, true);
+            busy = false;
+          })
+      .at(0.5, [this] { playEffect(kWelcomeSound, false); })
+      .at(0.9,
+          [this] {
+            playOn(moreFunTimeline, kIncomingAnimation, false);
+            playOn(titleTimeline, kIncomingAnimation, false);
+            playOn(playTimeline, kIncomingAnimation, false);
+            playOn(sceneTimeline, activity_names::kBirdAnimation, true);
+          })
+      .at(2.9,
+          [this] {
+            playOn(playTimeline, kIdleAnimation, true);
+            playOn(moreFunTimeline, kIdleAnimation, true);
+            playOn(titleTimeline, kIdleAnimation, true);
+            introDone = true;
+          })
+      .run();
+}
+
+bool MainMenu::hits(stage::Node* node, stage::Vec2 point) const {
+  return node != nullptr && node->boundingBox().contains(point);
+}
+
+bool MainMenu::onTouchBegan(stage::Touch* touch) {
+  const bool touchState = settings().getBool(music_names::kTouchStateKey, true);
+  stage::Stage::current().log().debug(" __ %d  __ e = %d", touchState ? 1 : 0, busy ? 1 : 0);
+  if (busy) return false;
+  const stage::Vec2 point = convertToNodeSpace(touch->getLocation());
+  restartSparkle(touchSparkle, point);
+  if (privacyReady && hits(privacyButton, point)) privacyTap();
+  if (moreFunReady && hits(moreFunButton, point)) moreFunTap();
+  if (playReady && hits(playButton, point)) {
+    playTap();
+    return false;
+  }
+  if (introDone && hits(titleNode, point)) titleTap();
+  if (hits(rateUsButton, point)) rateUsTap();
+  if (yesReady && hits(yesButton, point)) yesTap();
+  if (noReady && hits(noButton, point)) noTap();
+  return true;
+}
+
+void MainMenu::privacyTap() {
+  stopAllEffect();
+  busy = true;
+  disableSceneTouch();
+  playReady = false;
+  moreFunReady = false;
+  playEffect(music_names::kSelectionSound, false);
+  settings().setBool(promotion_names::kPrivacyLoadKey, false);
+  if (std::shared_ptr<lorvikPolicy> policy = lorvikPolicy::createlorvikPolicy(nullptr, this)) {
+    addChild(policy, kPrivacyZ);
+    policy->showpolicyBg();
+  }
+  privacyReady = false;
+  waitForOverlay(promotion_names::kPrivacyLoadKey);
+}
+
+void MainMenu::moreFunTap() {
+  stopAllEffect();
+  playEffect(music_names::kSelectionSound, false);
+  privacyReady = false;
+  moreFunReady = false;
+  playReady = false;
+  settings().setBool(promotion_names::kMoreAppClickKey, false);
+  if (std::shared_ptr<GamePlay> moreApps = GamePlay::scene(1, 2)) {
+    addChild(moreApps, promotion_names::kPromotionLocalZ);
+  }
+  waitForOverlay(promotion_names::kMoreAppClickKey);
+}
+
+// The selection sound is cut with every other effect and plays again with the change.
+void MainMenu::playTap() {
+  stopAllEffect();
+  playEffect(music_names::kSelectionSound, false);
+  if (playBurst != nullptr) playBurst->resetSystem();
+  busy = true;
+  playOn(playTimeline, kOutgoingAnimation, false);
+  removeTouchAndKeyListeners();
+  stopAllActions();
+  stopAllEffect();
+  TimedSteps(this)
+      .at(1.5,
+          [this] {
+            playEffect(music_names::kSelectionSound, false);
+            runScene(makeSelectionScene());
+          })
+      .run();
+}
+
+// The title answers again 2 s later (a delayed call on the title itself).
+void MainMenu::titleTap() {
+  introDone = false;
+  playEffect(kTitleWelcomeSound, false);
+  playOn(titleTimeline, kTitleTouchAnimation, false);
+  TimedSteps(titleNode).at(2.0, [this] { introDone = true; }).run();
+}
+
+void MainMenu::rateUsTap() {
+  playOn(rateTimeline, kRateShowAnimation, false);
+  busy = true;
+  TimedSteps(this)
+      .at(0.5,
+          [this] {
+            yesReady = true;
+            noReady = true;
+            busy = false;
+          })
+      .run();
+}
+
+void MainMenu::yesTap() {
+  stage::Stage::current().urls().open(std::string(kStoreLinkPrefix) + kPackageId);
+  closeRateDialog();
+  yesReady = false;
+}
+
+void MainMenu::noTap() {
+  closeRateDialog();
+  noReady = false;
+}
+
+void MainMenu::closeRateDialog() {
+  playOn(rateTimeline, kRateOutAnimation, false);
+  busy = true;
+  TimedSteps(this).at(0.5, [this] { busy = false; }).run();
+}
+
+void MainMenu::waitForOverlay(const char* key) {
+  pollUntil(this, activity_names::kGatePollSeconds, [this, key] {
+    busy = true;
+    if (!settings().getBool(key, false)) return false;
+    busy = false;
+    enableSceneTouch();
+    rearmButtons();
+    return true;
+  });
+}
+
+void MainMenu::rearmButtons() {
+  privacyReady = true;
+  moreFunReady = true;
+  playReady = true;
+}
+
+void MainMenu::onTouchMoved(stage::Touch* touch) {
+  touchSparkle->setPosition(convertToNodeSpace(touch->getLocation()));
+}
+
+void MainMenu::onTouchEnded(stage::Touch*) { touchSparkle->stopSystem(); }
+
+void MainMenu::onTouchCancelled(stage::Touch*) { touchSparkle->stopSystem(); }
+
+}  // namespace stablestyle

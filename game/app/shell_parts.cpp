@@ -1,0 +1,61 @@
+#include "app/shell_parts.h"
+
+#include "activities/activity_names.h"
+#include "activities/activity_scene.h"
+#include "app/shell_names.h"
+#include "promotion/exit_menu.h"
+#include "services/music.h"
+#include "stage/particle_system.h"
+#include "stage/sprite.h"
+#include "stage/timeline.h"
+
+namespace stablestyle {
+
+using namespace activity_names;
+
+void addBlackBand(stage::Node* layer) {
+  auto black = stage::Sprite::create(kBlackPicture);
+  black->setName(kBlackNode);
+  black->setAnchorPoint({0, 1});
+  black->setPosition(0, 640);
+  black->setScale(1);
+  layer->addChild(black, kBlackZ);
+}
+
+stage::ParticleSystem* addTouchSparkle(stage::Node* layer) {
+  auto sparkle = stage::ParticleSystem::create(shell_names::kTouchSparkleFile);
+  sparkle->setName(kTouchSparkleNode);
+  sparkle->setPosition(480, 320);
+  layer->addChild(sparkle, kTouchSparkleZ);
+  sparkle->stopSystem();
+  return sparkle.get();
+}
+
+void addExitMenu(stage::Node* layer) {
+  if (std::shared_ptr<exitMenu> menu = exitMenu::createExitMenu(nullptr, layer)) {
+    menu->setGlobalZOrder(kExitMenuGlobalZ);
+    layer->addChild(menu, kExitMenuZ);
+  }
+}
+
+void startButterflies(Music& music, stage::Node* root) {
+  for (const char* name : kButterflyNodes) {
+    if (stage::Node* butterfly = root->lookup(name)) {
+      music.playAnimation(butterfly, kButterflyFrameCount, kButterflyPrefix, kButterflyFrameSeconds,
+                          -1, false);
+    }
+  }
+}
+
+stage::Timeline* heldTimelineOn(stage::Node* node, const char* file, int frame) {
+  stage::Timeline* timeline = runTimelineOn(node, file);
+  if (timeline != nullptr) timeline->gotoFrameAndPause(frame);
+  return timeline;
+}
+
+void restartSparkle(stage::ParticleSystem* sparkle, stage::Vec2 point) {
+  sparkle->setPosition(point);
+  sparkle->resetSystem();
+}
+
+}  // namespace stablestyle
