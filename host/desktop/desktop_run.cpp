@@ -41,6 +41,11 @@ bool hasDisplay() {
 }
 
 std::optional<Script> loadScript(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    say("the script " + path + " is not a file");
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     say("cannot read the script " + path);
@@ -191,8 +196,15 @@ int runProgram(const DesktopOptions& o, const ProgramFiles& files) {
     if (window && stage.view()) window->setDesignSize(stage.view()->designResolutionSize());
     status = runLoop(o, script, first, stage, driver, *loop, window != nullptr);
   }
-  if (terminator->status()) return *terminator->status();  // the game quit (traced already)
-  stage.trace().emit("quit", {{"status", status}});
+  if (terminator->status()) {
+    status = *terminator->status();  // the game quit (traced already)
+  } else {
+    stage.trace().emit("quit", {{"status", status}});
+  }
+  if (traceFile && traceFile->failed()) {
+    say("cannot write the whole trace to " + traceFile->path() + " (is the disk full?)");
+    return 1;
+  }
   return status;
 }
 
