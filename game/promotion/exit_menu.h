@@ -36,6 +36,7 @@ class exitMenu : public stage::Layer {
 
  private:
   void showPanel();
+  void storeHiddenUnlessShown();
   void hidePanelByKey();
   void hidePanelByNo();
   void quitGame();

@@ -16,6 +16,10 @@ class Scene;
 
 namespace stablestyle {
 
+// Releases the global touch lock ("touchState" true), unless the exit panel shows: it holds the
+// lock until it is hidden, whatever else asks.
+void releaseSceneTouch();
+
 class Music {
  public:
   // Reads "soundState" (default true) and sets the music volume to 1.0 or 0.0 from it.
@@ -37,7 +41,8 @@ class Music {
   void showSoundBtn();
   void hideSoundBtn();
 
-  // The global touch lock, persisted under "touchState" (true: screens take touches).
+  // The global touch lock, persisted under "touchState" (true: screens take touches); enabling
+  // is releaseSceneTouch().
   void enableSceneTouch();
   void disableSceneTouch();
   bool isSceneTouchEnable();
