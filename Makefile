@@ -9,7 +9,7 @@ JOBS ?= $(shell scripts/build-jobs.sh)
 SANITIZE_JOBS ?= $(shell scripts/build-jobs.sh 2048)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test run sanitize clean
+.PHONY: all deps configure build test run sanitize bench clean
 
 all: build
 
@@ -36,5 +36,12 @@ sanitize:
 	@$(MAKE) test BUILD=build-asan JOBS=$(SANITIZE_JOBS) \
 	  CMAKE_FLAGS="-DSTAGE_SANITIZE=ON -DSTAGE_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug"
 
+# The performance suite on an optimised build: prints the table and writes docs/performance.md.
+bench: deps
+	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+	  -DSTAGE_BUILD_BENCH=ON >/dev/null
+	@cmake --build build-bench -j $(JOBS) --target perf_suite stablestyle
+	@scripts/bench.py --build build-bench
+
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-bench

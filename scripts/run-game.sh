@@ -37,6 +37,8 @@ tour="$build/game-tour.script"
 cat "$root/tests/e2e/whole_game.script" "$root"/scripts/tours/*.leg >"$tour"
 run --headless --seed 1 --data "$data" --script "$tour" --shots "$shots" \
   --trace "$shots/game-trace.jsonl"
+# The dress-up leg's snapshot, as the game wrote it into the writable directory.
+cp "$data/GalleryImageName.png" "$shots/dress-up-GalleryImageName.png" 2>/dev/null || true
 echo "Screenshots:"
 ls -1 "$shots"/*.png
 echo "Trace: $shots/game-trace.jsonl"

@@ -216,12 +216,13 @@ std::shared_ptr<Action> FadeIn::clone() const { return create(duration_); }
 
 // --- frame animation ----------------------------------------------------------------------
 
-std::shared_ptr<Animation> Animation::create() { return std::make_shared<Animation>(); }
+std::shared_ptr<Animation> Animation::create(Stage& stage) {
+  return std::make_shared<Animation>(stage);
+}
 
 void Animation::addSpriteFrameWithFile(const std::string& picture) {
-  if (!Stage::hasCurrent()) return;
   // The cache records a missing picture.
-  if (auto texture = Stage::current().textures().get(picture)) frames_.push_back(texture);
+  if (auto texture = stage_.textures().get(picture)) frames_.push_back(texture);
 }
 
 std::shared_ptr<Animate> Animate::create(std::shared_ptr<Animation> animation) {

@@ -15,7 +15,10 @@ namespace {
 
 class DrawingVisit {
  public:
-  explicit DrawingVisit(DrawList& out) : out_(out), start_(out.quads().size()) {}
+  explicit DrawingVisit(DrawList& out)
+      : out_(out), start_(out.quads().size()), runs_(out.visitScratch().runs) {
+    runs_.clear();
+  }
 
   void visit(const Node& n, const Affine& parentWorld, Color4 parentColor) {
     if (!n.isVisible()) return;
@@ -39,26 +42,27 @@ class DrawingVisit {
   // Reorders the emitted runs of quads by global z-order (stable) when any node has one.
   void finish() {
     if (!anyGlobalZ_) return;
-    std::stable_sort(runs_.begin(), runs_.end(),
-                     [](const Run& l, const Run& r) { return l.globalZ < r.globalZ; });
+    // Ties keep the order of the visit (a run's first quad), which makes the sort stable
+    // without the buffer std::stable_sort allocates.
+    std::sort(runs_.begin(), runs_.end(), [](const Run& l, const Run& r) {
+      return l.globalZ < r.globalZ || (l.globalZ == r.globalZ && l.begin < r.begin);
+    });
     auto& quads = out_.quads();
-    std::vector<DrawQuad> sorted;
-    sorted.reserve(quads.size() - start_);
+    auto& sorted = out_.visitScratch().reordered;
+    sorted.clear();
     for (const Run& run : runs_) {
       for (std::size_t q = run.begin; q < run.end; ++q) sorted.push_back(std::move(quads[q]));
     }
     quads.resize(start_);
     for (auto& q : sorted) quads.push_back(std::move(q));
+    sorted.clear();
   }
 
  private:
-  struct Run {
-    float globalZ;
-    std::size_t begin, end;
-  };
+  using Run = DrawList::ZRun;
   DrawList& out_;
   std::size_t start_;
-  std::vector<Run> runs_;
+  std::vector<Run>& runs_;
   bool anyGlobalZ_ = false;
 };
 

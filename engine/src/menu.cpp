@@ -31,11 +31,12 @@ bool holds(const Node& menu, const MenuItemImage* item) {
 
 // --- MenuItemImage ------------------------------------------------------------------------
 
-std::shared_ptr<MenuItemImage> MenuItemImage::create(const std::string& normal,
+std::shared_ptr<MenuItemImage> MenuItemImage::create(Stage& stage, const std::string& normal,
                                                      const std::string& selected,
                                                      Callback callback) {
   auto item = std::make_shared<MenuItemImage>();
   if (!item->init()) return nullptr;
+  item->setStage(&stage);
   item->setNormalImage(normal);
   if (!selected.empty()) item->setSelectedImage(selected);
   item->callback_ = std::move(callback);
@@ -54,8 +55,9 @@ void MenuItemImage::setNormalImage(const std::string& picture) {
   if (normal_) {
     normal_->setTexture(picture);
   } else {
-    normal_ = Sprite::create(picture);
-    placeImage(normal_);
+    normal_ = Sprite::create();
+    placeImage(normal_);  // the picture comes from the item's stage
+    normal_->setTexture(picture);
   }
   setContentSize(normal_->contentSize());
 }
@@ -65,9 +67,10 @@ void MenuItemImage::setSelectedImage(const std::string& picture) {
     selected_->setTexture(picture);
     return;
   }
-  selected_ = Sprite::create(picture);
+  selected_ = Sprite::create();
   selected_->setVisible(false);
   placeImage(selected_);
+  selected_->setTexture(picture);
 }
 
 void MenuItemImage::selected() {
@@ -123,7 +126,8 @@ MenuItemImage* Menu::itemAt(Vec2 world) const {
 
 void Menu::onEnter() {
   Node::onEnter();
-  if (!Stage::hasCurrent()) return;
+  Stage* stage = findStage();
+  if (!stage) return;
   listener_ = EventListenerTouchOneByOne::create();
   listener_->setSwallowTouches(true);
   listener_->onTouchBegan = [this](Touch* t) {
@@ -151,13 +155,12 @@ void Menu::onEnter() {
     if (holds(*this, selectedItem_)) selectedItem_->unselected();
     selectedItem_ = nullptr;
   };
-  Stage::current().dispatcher().addEventListenerWithSceneGraphPriority(listener_, this);
+  stage->dispatcher().addEventListenerWithSceneGraphPriority(listener_, this);
 }
 
 void Menu::onExit() {
-  if (listener_ && Stage::hasCurrent()) {
-    Stage::current().dispatcher().removeEventListener(listener_.get());
-  }
+  Stage* stage = findStage();
+  if (listener_ && stage) stage->dispatcher().removeEventListener(listener_.get());
   listener_.reset();
   selectedItem_ = nullptr;
   Node::onExit();

@@ -1,4 +1,4 @@
-// The HTTP client and the downloader: requests go to the current stage's transports, and
+// The HTTP client and the downloader: requests go to their stage's transports, and
 // their completions come back through its main-thread queue, so handlers run on the main
 // thread. Addresses other than http(s) fail without a request, delivered the same way.
 
@@ -21,10 +21,9 @@ bool startsWithNoCase(const std::string& s, const std::string& prefix) {
          });
 }
 
-void deliverHttp(HttpResponse response, const HttpClient::Handler& handler) {
-  Stage::current().trace().emit(
-      "http-done",
-      {{"url", response.url}, {"ok", response.succeeded}, {"bytes", response.body.size()}});
+void deliverHttp(Trace& trace, HttpResponse response, const HttpClient::Handler& handler) {
+  trace.emit("http-done",
+             {{"url", response.url}, {"ok", response.succeeded}, {"bytes", response.body.size()}});
   if (handler) handler(response);
 }
 
@@ -49,12 +48,12 @@ bool isFetchableUrl(const std::string& url) {
 }
 
 void HttpClient::get(const std::string& url, const std::string& tag, Handler handler) {
-  Stage& stage = Stage::current();
-  stage.trace().emit("http", {{"url", url}, {"tag", tag}});
-  MainQueue& queue = stage.mainQueue();
-  auto complete = [&queue, url, tag, handler = std::move(handler)](HttpResult result) {
-    queue.post([response = responseOf(url, tag, std::move(result)), handler]() mutable {
-      deliverHttp(std::move(response), handler);
+  Trace& trace = stage_.trace();
+  trace.emit("http", {{"url", url}, {"tag", tag}});
+  MainQueue& queue = stage_.mainQueue();
+  auto complete = [&queue, &trace, url, tag, handler = std::move(handler)](HttpResult result) {
+    queue.post([&trace, response = responseOf(url, tag, std::move(result)), handler]() mutable {
+      deliverHttp(trace, std::move(response), handler);
     });
   };
   if (!isFetchableUrl(url)) {
@@ -63,23 +62,22 @@ void HttpClient::get(const std::string& url, const std::string& tag, Handler han
     complete(std::move(refused));
     return;
   }
-  stage.platform().http->get(url, timeout_, std::move(complete));
+  stage_.platform_.http->get(url, timeout_, std::move(complete));
 }
 
-Downloader::Downloader() : shared_(std::make_shared<Shared>()) {}
+Downloader::Downloader(Stage& stage) : stage_(stage), shared_(std::make_shared<Shared>()) {}
 
 Downloader::~Downloader() { shared_->alive = false; }
 
 void Downloader::createDownloadFileTask(const std::string& url, const std::string& storagePath,
                                         const std::string& identifier) {
-  Stage& stage = Stage::current();
-  stage.trace().emit("download", {{"url", url}, {"path", storagePath}});
-  MainQueue& queue = stage.mainQueue();
+  Trace& trace = stage_.trace();
+  trace.emit("download", {{"url", url}, {"path", storagePath}});
+  MainQueue& queue = stage_.mainQueue();
   const DownloadTask task{identifier, url, storagePath};
-  auto complete = [&queue, shared = shared_, task](DownloadResult result) {
-    queue.post([shared, task, result = std::move(result)] {
-      Stage::current().trace().emit("download-done",
-                                    {{"path", task.storagePath}, {"ok", result.ok}});
+  auto complete = [&queue, &trace, shared = shared_, task](DownloadResult result) {
+    queue.post([&trace, shared, task, result = std::move(result)] {
+      trace.emit("download-done", {{"path", task.storagePath}, {"ok", result.ok}});
       if (!shared->alive) return;
       if (result.ok) {
         if (shared->success) shared->success(task);
@@ -95,7 +93,7 @@ void Downloader::createDownloadFileTask(const std::string& url, const std::strin
     complete(std::move(refused));
     return;
   }
-  stage.platform().downloads->download(url, storagePath, timeout_, std::move(complete));
+  stage_.platform_.downloads->download(url, storagePath, timeout_, std::move(complete));
 }
 
 }  // namespace stage

@@ -33,6 +33,7 @@ void Node::addChild(std::shared_ptr<Node> child, int localZ) {
     if (n == child.get()) return;  // itself or an ancestor: the tree would become a loop
   }
   if (child->parent_) child->removeFromParent();
+  if (!child->stage_) child->stage_ = findStage();
   child->parent_ = this;
   child->localZ_ = localZ;
   child->arrival_ = nextArrival_++;
@@ -113,8 +114,16 @@ Node* Node::findShallowest(std::string_view name) {
 
 Node* Node::lookup(std::string_view path) const {
   Node* found = findByPath(path);
-  if (!found && Stage::hasCurrent()) Stage::current().missing().record("node", std::string(path));
+  Stage* stage = findStage();
+  if (!found && stage) stage->missing().record("node", std::string(path));
   return found;
+}
+
+Stage* Node::findStage() const {
+  for (const Node* n = this; n; n = n->parent_) {
+    if (n->stage_) return n->stage_;
+  }
+  return nullptr;
 }
 
 void Node::setLocalZOrder(int z) {

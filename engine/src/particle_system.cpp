@@ -26,14 +26,13 @@ constexpr float kDegrees = static_cast<float>(std::numbers::pi / 180);
 
 }  // namespace
 
-std::shared_ptr<ParticleSystem> ParticleSystem::create(const std::string& file) {
+std::shared_ptr<ParticleSystem> ParticleSystem::create(Stage& stage, const std::string& file) {
   auto system = std::make_shared<ParticleSystem>();
   if (!system->init()) return nullptr;
+  system->setStage(&stage);
   ParticleDefinition off;
   off.maxParticles = 0;  // what a missing or broken file gives: a system that never emits
   system->setDefinition(off);
-  if (!Stage::hasCurrent()) return system;
-  Stage& stage = Stage::current();
   const std::optional<std::string> text = stage.assets().readFile(file);  // records a miss
   if (!text) return system;
   ParticleDefinition def;
@@ -48,9 +47,11 @@ std::shared_ptr<ParticleSystem> ParticleSystem::create(const std::string& file) 
   return system;
 }
 
-std::shared_ptr<ParticleSystem> ParticleSystem::create(const ParticleDefinition& definition) {
+std::shared_ptr<ParticleSystem> ParticleSystem::create(Stage& stage,
+                                                       const ParticleDefinition& definition) {
   auto system = std::make_shared<ParticleSystem>();
   if (!system->init()) return nullptr;
+  system->setStage(&stage);
   system->setDefinition(definition);
   system->start();
   return system;
@@ -61,8 +62,9 @@ ParticleSystem::ParticleSystem() { setAnchorPoint({0.5f, 0.5f}); }
 void ParticleSystem::setDefinition(const ParticleDefinition& def) {
   def_ = def;
   texture_ = nullptr;
-  if (!def_.texture.empty() && Stage::hasCurrent()) {
-    texture_ = Stage::current().textures().get(def_.texture);  // records a missing picture
+  Stage* stage = findStage();
+  if (!def_.texture.empty() && stage) {
+    texture_ = stage->textures().get(def_.texture);  // records a missing picture
   }
 }
 

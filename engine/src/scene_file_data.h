@@ -14,7 +14,7 @@
 
 namespace stage {
 
-struct NodeSpec {
+struct NodeRecipe {
   enum class Kind { Node, Sprite, Particle };
   Kind kind = Kind::Node;
   std::string name;
@@ -30,11 +30,11 @@ struct NodeSpec {
   std::string picture;  // sprite
   std::string file;     // particle
   bool autoStart = false;
-  std::vector<NodeSpec> children;
+  std::vector<NodeRecipe> children;
 };
 
 struct SceneFileData {
-  NodeSpec root;
+  NodeRecipe root;
   std::shared_ptr<const TimelineData> timeline;  // never null; empty when the file has none
 };
 

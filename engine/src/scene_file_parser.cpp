@@ -18,15 +18,15 @@ using json::Json;
 constexpr int kMaxDepth = 64;                  // nesting of nodes
 constexpr std::int64_t kMaxFrame = 1'000'000;  // about 4.6 hours at 60 frames a second
 
-NodeSpec::Kind nodeKind(const Json& v, const std::string& path) {
+NodeRecipe::Kind nodeKind(const Json& v, const std::string& path) {
   const std::string kind = json::string(v, path);
-  if (kind == "node") return NodeSpec::Kind::Node;
-  if (kind == "sprite") return NodeSpec::Kind::Sprite;
-  if (kind == "particle") return NodeSpec::Kind::Particle;
+  if (kind == "node") return NodeRecipe::Kind::Node;
+  if (kind == "sprite") return NodeRecipe::Kind::Sprite;
+  if (kind == "particle") return NodeRecipe::Kind::Particle;
   json::fail(path, "unknown node type \"" + kind + "\" (node, sprite or particle)");
 }
 
-void readCommonMembers(json::Object& o, NodeSpec& n) {
+void readCommonMembers(json::Object& o, NodeRecipe& n) {
   if (auto* v = o.take("name")) n.name = json::string(*v, o.pathOf("name"));
   if (auto* v = o.take("position")) n.position = json::pair(*v, o.pathOf("position"));
   if (auto* v = o.take("anchor")) n.anchor = json::pair(*v, o.pathOf("anchor"));
@@ -41,16 +41,16 @@ void readCommonMembers(json::Object& o, NodeSpec& n) {
   if (auto* v = o.take("z")) n.z = json::integerIn(*v, o.pathOf("z"), -1'000'000, 1'000'000);
 }
 
-NodeSpec parseNode(const Json& value, const std::string& path, int depth) {
+NodeRecipe parseNode(const Json& value, const std::string& path, int depth) {
   if (depth > kMaxDepth) json::fail(path, "nodes nested deeper than 64");
   json::Object o(value, path);
-  NodeSpec n;
+  NodeRecipe n;
   if (auto* v = o.take("type")) n.kind = nodeKind(*v, o.pathOf("type"));
   readCommonMembers(o, n);
-  if (n.kind == NodeSpec::Kind::Sprite) {
+  if (n.kind == NodeRecipe::Kind::Sprite) {
     if (auto* v = o.take("picture")) n.picture = json::string(*v, o.pathOf("picture"));
   }
-  if (n.kind == NodeSpec::Kind::Particle) {
+  if (n.kind == NodeRecipe::Kind::Particle) {
     n.file = json::string(o.require("file"), o.pathOf("file"));
     if (auto* v = o.take("autoStart")) n.autoStart = json::boolean(*v, o.pathOf("autoStart"));
   }

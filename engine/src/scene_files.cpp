@@ -1,4 +1,4 @@
-// Loads scene files through the current stage's assets, keeps the parsed documents and builds a
+// Loads scene files through its stage's assets, keeps the parsed documents and builds a
 // fresh node tree or timeline from them at every call.
 
 #include "stage/scene_files.h"
@@ -14,36 +14,39 @@ namespace stage {
 
 namespace {
 
-std::shared_ptr<Node> makeNodeOfKind(const NodeSpec& spec) {
-  switch (spec.kind) {
-    case NodeSpec::Kind::Sprite:
-      return spec.picture.empty() ? Sprite::create() : Sprite::create(spec.picture);
-    case NodeSpec::Kind::Particle: {
-      std::shared_ptr<ParticleSystem> system = ParticleSystem::create(spec.file);
-      if (system && !spec.autoStart) system->stopSystem();
+std::shared_ptr<Node> makeNodeOfKind(Stage& stage, const NodeRecipe& recipe) {
+  switch (recipe.kind) {
+    case NodeRecipe::Kind::Sprite:
+      return recipe.picture.empty() ? Sprite::create() : Sprite::create(stage, recipe.picture);
+    case NodeRecipe::Kind::Particle: {
+      std::shared_ptr<ParticleSystem> system = ParticleSystem::create(stage, recipe.file);
+      if (system && !recipe.autoStart) system->stopSystem();
       return system;
     }
-    case NodeSpec::Kind::Node:
+    case NodeRecipe::Kind::Node:
       break;
   }
   return Node::create();
 }
 
-std::shared_ptr<Node> build(const NodeSpec& spec) {
-  std::shared_ptr<Node> node = makeNodeOfKind(spec);
+// Every node of the tree carries the stage, so lookups record misses before it is attached.
+std::shared_ptr<Node> build(Stage& stage, const NodeRecipe& recipe) {
+  std::shared_ptr<Node> node = makeNodeOfKind(stage, recipe);
   if (!node) return nullptr;
-  node->setName(spec.name);
-  node->setPosition(spec.position);
-  if (spec.anchor) node->setAnchorPoint(*spec.anchor);
-  if (spec.size) node->setContentSize(*spec.size);
-  node->setScale(spec.scaleX, spec.scaleY);
-  node->setRotation(spec.rotation);
-  node->setOpacity(spec.opacity);
-  node->setColor(spec.color);
-  node->setVisible(spec.visible);
-  node->setLocalZOrder(spec.z);
-  for (const NodeSpec& childSpec : spec.children) {
-    if (std::shared_ptr<Node> child = build(childSpec)) node->addChild(child, childSpec.z);
+  node->setStage(&stage);
+  node->setName(recipe.name);
+  node->setPosition(recipe.position);
+  if (recipe.anchor) node->setAnchorPoint(*recipe.anchor);
+  if (recipe.size) node->setContentSize(*recipe.size);
+  node->setScale(recipe.scaleX, recipe.scaleY);
+  node->setRotation(recipe.rotation);
+  node->setOpacity(recipe.opacity);
+  node->setColor(recipe.color);
+  node->setVisible(recipe.visible);
+  node->setLocalZOrder(recipe.z);
+  for (const NodeRecipe& childRecipe : recipe.children) {
+    if (std::shared_ptr<Node> child = build(stage, childRecipe))
+      node->addChild(child, childRecipe.z);
   }
   return node;
 }
@@ -53,15 +56,13 @@ std::shared_ptr<Node> build(const NodeSpec& spec) {
 // Failures are not cached: every load of a missing or broken file is recorded again.
 std::shared_ptr<const SceneFileData> SceneFiles::load(const std::string& file) {
   if (auto it = cache_.find(file); it != cache_.end()) return it->second;
-  if (!Stage::hasCurrent()) return nullptr;
-  Stage& stage = Stage::current();
-  const std::optional<std::string> text = stage.assets().readFile(file);  // records a miss
+  const std::optional<std::string> text = stage_.assets().readFile(file);  // records a miss
   if (!text) return nullptr;
   std::string error;
   std::shared_ptr<const SceneFileData> data = parseSceneFile(*text, error);
   if (!data) {
-    stage.log().error("scene file %s: %s", file.c_str(), error.c_str());
-    stage.missing().record("file", file);
+    stage_.log().error("scene file %s: %s", file.c_str(), error.c_str());
+    stage_.missing().record("file", file);
     return nullptr;
   }
   cache_.emplace(file, data);
@@ -70,21 +71,20 @@ std::shared_ptr<const SceneFileData> SceneFiles::load(const std::string& file) {
 
 std::shared_ptr<Node> SceneFiles::createNode(const std::string& file) {
   std::shared_ptr<const SceneFileData> data = load(file);
-  return data ? build(data->root) : nullptr;
+  return data ? build(stage_, data->root) : nullptr;
 }
 
 std::shared_ptr<Timeline> SceneFiles::createTimeline(const std::string& file) {
   std::shared_ptr<const SceneFileData> data = load(file);
-  return std::make_shared<Timeline>(data ? data->timeline : nullptr);
+  return std::make_shared<Timeline>(data ? data->timeline : nullptr, &stage_);
 }
 
-std::shared_ptr<Node> loadSceneNode(const std::string& file) {
-  return Stage::hasCurrent() ? Stage::current().sceneFiles().createNode(file) : nullptr;
+std::shared_ptr<Node> loadSceneNode(Stage& stage, const std::string& file) {
+  return stage.sceneFiles().createNode(file);
 }
 
-std::shared_ptr<Timeline> loadTimeline(const std::string& file) {
-  return Stage::hasCurrent() ? Stage::current().sceneFiles().createTimeline(file)
-                             : std::make_shared<Timeline>(nullptr);
+std::shared_ptr<Timeline> loadTimeline(Stage& stage, const std::string& file) {
+  return stage.sceneFiles().createTimeline(file);
 }
 
 }  // namespace stage

@@ -1,4 +1,4 @@
-// A node showing one picture from the current stage's texture cache.
+// A node showing one picture from its stage's texture cache.
 
 #include "stage/sprite.h"
 
@@ -8,9 +8,11 @@
 
 namespace stage {
 
-std::shared_ptr<Sprite> Sprite::create(const std::string& name) {
+std::shared_ptr<Sprite> Sprite::create(Stage& stage, const std::string& name) {
   auto sprite = create();
-  if (sprite) sprite->setTexture(name);
+  if (!sprite) return nullptr;
+  sprite->setStage(&stage);
+  sprite->setTexture(name);
   return sprite;
 }
 
@@ -23,7 +25,8 @@ Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
 
 void Sprite::setTexture(const std::string& name) {
   // Without a stage there is no cache to ask (nor a record to write): the sprite stays empty.
-  setTexture(Stage::hasCurrent() ? Stage::current().textures().get(name) : nullptr);
+  Stage* stage = findStage();
+  setTexture(stage ? stage->textures().get(name) : nullptr);
 }
 
 void Sprite::setTexture(std::shared_ptr<const Texture> texture) {

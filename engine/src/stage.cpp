@@ -13,9 +13,6 @@ namespace stage {
 
 namespace {
 
-// The current stage: the one constructed last that is still alive.
-Stage* currentStage = nullptr;
-
 Platform checked(Platform p) {
   if (!p.renderer || !p.images || !p.audio || !p.settings || !p.http || !p.downloads || !p.urls ||
       !p.host || !p.terminator || !p.log) {
@@ -50,17 +47,13 @@ Stage::Stage(Platform platform)
       audio_(*platform_.audio, assets_, missing_, trace_),
       urls_(*platform_.urls, trace_),
       host_(*platform_.host, trace_),
-      view_(std::make_unique<View>("stage")),
-      previous_(currentStage) {
+      view_(std::make_unique<View>("stage")) {
   trace_.setClock([this] { return std::pair{time_, frame_}; });
-  currentStage = this;
+  for (const auto& attach : platform_.logAttachments) attach(log_);
 }
 
 Stage::~Stage() {
-  // Transports with worker threads stop first: a late completion would post into a dead queue.
-  platform_.http.reset();
-  platform_.downloads.reset();
-  // The scenes leave the stage while its services still stand.
+  // The scenes leave the stage while its services (the transports included) still stand.
   std::shared_ptr<Scene> outgoing = fade_ ? fade_->releaseOutgoing() : nullptr;
   fade_.reset();
   if (outgoing && outgoing->isRunning()) outgoing->exitTree();
@@ -68,24 +61,10 @@ Stage::~Stage() {
   outgoing.reset();
   running_.reset();
   pending_.reset();
-  if (currentStage == this) {
-    currentStage = previous_;
-    return;
-  }
-  for (Stage* s = currentStage; s; s = s->previous_) {
-    if (s->previous_ == this) {
-      s->previous_ = previous_;
-      break;
-    }
-  }
+  // Transports with worker threads stop before the queue their completions post into goes.
+  platform_.http.reset();
+  platform_.downloads.reset();
 }
-
-Stage& Stage::current() {
-  if (!currentStage) throw std::logic_error("no stage is alive");
-  return *currentStage;
-}
-
-bool Stage::hasCurrent() { return currentStage != nullptr; }
 
 void Stage::setAnimationInterval(double seconds) {
   timeBase_ = time_;
@@ -104,12 +83,15 @@ void Stage::traceScene(const Scene& scene) {
 
 void Stage::runWithScene(std::shared_ptr<Scene> scene) {
   if (!scene) return;
+  scene->setStage(this);
   std::shared_ptr<Scene> old = std::move(running_);
   if (old && old->isRunning()) old->exitTree();
   running_ = std::move(scene);
   traceScene(*running_);
   running_->enterTree();
   running_->finishEntryTree();
+  old.reset();
+  dispatcher_.dropListenersOfGoneNodes();
 }
 
 // The last request wins; asking for the scene that runs already withdraws an earlier request.
@@ -119,6 +101,7 @@ void Stage::replaceScene(std::shared_ptr<Scene> scene, double fadeSeconds) {
     pending_.reset();
     return;
   }
+  scene->setStage(this);
   pending_ = std::move(scene);
   pendingFade_ = fadeSeconds;
 }
@@ -151,6 +134,7 @@ void Stage::finishFade() {
   std::shared_ptr<Scene> outgoing = fade->releaseOutgoing();
   if (outgoing && outgoing->isRunning()) outgoing->exitTree();
   outgoing.reset();
+  dispatcher_.dropListenersOfGoneNodes();
   if (running_ && running_.get() == fade->incoming() && running_->isRunning()) {
     running_->finishEntryTree();
   }

@@ -59,8 +59,13 @@ std::uint8_t mixChannel(const Sample& s, int i) {
 
 }  // namespace
 
-Timeline::Timeline(std::shared_ptr<const TimelineData> data)
-    : data_(data ? std::move(data) : std::make_shared<const TimelineData>()) {}
+Timeline::Timeline(std::shared_ptr<const TimelineData> data, Stage* stage)
+    : data_(data ? std::move(data) : std::make_shared<const TimelineData>()), stage_(stage) {}
+
+void Timeline::recordMissing(const char* kind, const std::string& name) const {
+  Stage* stage = stage_ ? stage_ : target_ ? target_->findStage() : nullptr;
+  if (stage) stage->missing().record(kind, name);
+}
 
 // Resolves each track's node; a node that is not there is recorded once per path and skipped.
 void Timeline::startWithTarget(Node* target) {
@@ -75,7 +80,7 @@ void Timeline::startWithTarget(Node* target) {
       trackNodes_[i] = node->weak_from_this();
     } else if (std::find(missed.begin(), missed.end(), path) == missed.end()) {
       missed.push_back(path);
-      if (Stage::hasCurrent()) Stage::current().missing().record("node", path);
+      recordMissing("node", path);
     }
   }
   if (shown_) {
@@ -95,7 +100,7 @@ void Timeline::select(int start, int end) {
 void Timeline::play(const std::string& animation, bool loop) {
   const AnimationRange* range = data_->find(animation);
   if (!range) {
-    if (Stage::hasCurrent()) Stage::current().missing().record("animation", animation);
+    recordMissing("animation", animation);
     return;
   }
   animation_ = range->name;

@@ -16,7 +16,7 @@ namespace stablestyle {
 enum class FrameTouchTest { promotion, home, next, camera };
 
 struct ActivityFrameValues {
-  using SceneFactory = std::shared_ptr<stage::Scene> (*)();
+  using SceneFactory = std::shared_ptr<stage::Scene> (*)(stage::Stage&);
 
   const char* className;
   int activityNumber;  // 1 cleaning, 2 spa, 3 make-up, 4 dress-up

@@ -24,12 +24,10 @@ using namespace activity_names;
 
 namespace {
 
-stage::Size visibleSize() {
-  const stage::View* view = stage::Stage::current().view();
+stage::Size visibleSize(const stage::Stage& stage) {
+  const stage::View* view = stage.view();
   return view != nullptr ? view->visibleSize() : stage::Size{960, 640};
 }
-
-stage::Settings& settings() { return stage::Stage::current().settings(); }
 
 // The target's box in the space of the held object's parent: a target may sit inside another
 // node (the bee inside the backdrop), whose space is the scene's only while its picture is
@@ -44,8 +42,8 @@ stage::Rect targetBoxInSpaceOf(const stage::Node& target, const stage::Node& obj
 
 }  // namespace
 
-stage::Timeline* runTimelineOn(stage::Node* node, const char* file) {
-  std::shared_ptr<stage::Timeline> timeline = stage::loadTimeline(file);
+stage::Timeline* runTimelineOn(stage::Stage& stage, stage::Node* node, const char* file) {
+  std::shared_ptr<stage::Timeline> timeline = stage::loadTimeline(stage, file);
   if (node == nullptr) return nullptr;
   node->runAction(timeline);
   return timeline.get();
@@ -55,15 +53,16 @@ void playOn(stage::Timeline* timeline, const std::string& animation, bool loop) 
   if (timeline != nullptr) timeline->play(animation, loop);
 }
 
-ActivityScene::ActivityScene(const ActivityFrameValues& values) : values_(values) {
+ActivityScene::ActivityScene(stage::Stage& stage, const ActivityFrameValues& values)
+    : loadAd(stage), values_(values) {
   setName(values.className);
 }
 
 bool ActivityScene::initWithPhysicsWorld(stage::PhysicsWorld* world) {
   if (!Layer::init()) return false;
-  stage::Stage::current().textures().removeAll();
+  stage().textures().removeAll();
   busy = false;
-  auto black = stage::Sprite::create(kBlackPicture);
+  auto black = stage::Sprite::create(stage(), kBlackPicture);
   black->setName(kBlackNode);
   black->setAnchorPoint({0, 1});
   black->setScale(1, 1);
@@ -82,7 +81,7 @@ bool ActivityScene::initWithPhysicsWorld(stage::PhysicsWorld* world) {
 
 void ActivityScene::setPhyWorld(stage::PhysicsWorld* world) {
   physicsWorld = world;
-  const stage::Size size = visibleSize();
+  const stage::Size size = visibleSize(stage());
   auto edgeNode = stage::Node::create();
   edgeNode->setName(kEdgeNode);
   edgeNode->setPosition(size.width / 2, size.height / 2);
@@ -91,7 +90,7 @@ void ActivityScene::setPhyWorld(stage::PhysicsWorld* world) {
 }
 
 void ActivityScene::registerListeners() {
-  stage::EventDispatcher& dispatcher = stage::Stage::current().dispatcher();
+  stage::EventDispatcher& dispatcher = stage().dispatcher();
 
   auto contacts = stage::EventListenerPhysicsContact::create();
   contacts->onContactBegin = [](stage::PhysicsContact&) { return false; };
@@ -102,7 +101,7 @@ void ActivityScene::registerListeners() {
   };
   dispatcher.addEventListenerWithSceneGraphPriority(contacts, this);
 
-  stage::Stage::current().setAccelerometerEnabled(true);
+  stage().setAccelerometerEnabled(true);
   dispatcher.addEventListenerWithSceneGraphPriority(
       stage::EventListenerAcceleration::create(
           [this](const stage::Acceleration& reading) { onAcceleration(reading); }),
@@ -118,20 +117,20 @@ void ActivityScene::registerListeners() {
 }
 
 void ActivityScene::buildSceneRoot() {
-  std::shared_ptr<stage::Node> root = stage::loadSceneNode(values_.mainFile);
+  std::shared_ptr<stage::Node> root = stage::loadSceneNode(stage(), values_.mainFile);
   if (root == nullptr) root = stage::Node::create();
   root->setPosition(480, 320);
   root->setAnchorPoint({0.5f, 0.5f});
   sceneRoot = root.get();
   addChild(root, 0);
-  rootTimeline = runTimelineOn(sceneRoot, values_.mainFile);
+  rootTimeline = runTimelineOn(stage(), sceneRoot, values_.mainFile);
   rootTimeline->gotoFrameAndPause(0);
 }
 
 void ActivityScene::buildBackdrop() {
   promotionButton = sceneRoot->lookup(kPromotionButtonNode);
   backdrop = sceneRoot->lookup(kBackdropNode);
-  backdropTimeline = runTimelineOn(backdrop, values_.backdropTimelineFile);
+  backdropTimeline = runTimelineOn(stage(), backdrop, values_.backdropTimelineFile);
   if (backdrop == nullptr) return;
   backdropTimeline->gotoFrameAndPause(0);
   backdropTimeline->play(kBirdAnimation, true);
@@ -145,8 +144,8 @@ void ActivityScene::buildBackdrop() {
 
 void ActivityScene::buildPony() {
   ponyNode = sceneRoot->lookup(kPonyNode);
-  breathingTimeline = runTimelineOn(ponyNode, values_.ponyFile);
-  ponyTimeline = runTimelineOn(ponyNode, values_.ponyFile);
+  breathingTimeline = runTimelineOn(stage(), ponyNode, values_.ponyFile);
+  ponyTimeline = runTimelineOn(stage(), ponyNode, values_.ponyFile);
   if (ponyNode == nullptr) return;
   breathingTimeline->gotoFrameAndPause(0);
   ponyTimeline->gotoFrameAndPause(values_.ponyStartFrame);
@@ -163,7 +162,7 @@ bool ActivityScene::findRequiredNodes() {
     if (lacking++ == 0) first = &path;
   }
   if (lacking == 0) return true;
-  stage::Stage::current().log().error(
+  stage().log().error(
       "%s: the scene files lack %zu of the %zu nodes play needs (first \"%s\"): play is off",
       values_.className, lacking, paths.size(), first->c_str());
   return false;
@@ -171,20 +170,20 @@ bool ActivityScene::findRequiredNodes() {
 
 void ActivityScene::LoadButton() {
   if (values_.hasCamera) {
-    auto camera = stage::Sprite::create(kCameraPicture);
+    auto camera = stage::Sprite::create(stage(), kCameraPicture);
     camera->setName(kCameraButtonNode);
     camera->setPosition(values_.cameraPosition);
     cameraButton = camera.get();
     addChild(camera, kButtonZ);
   }
-  auto next = stage::Sprite::create(kNextPicture);
+  auto next = stage::Sprite::create(stage(), kNextPicture);
   next->setName(kNextButtonNode);
   next->setPosition(values_.nextPosition);
   nextButton = next.get();
   addChild(next, kButtonZ);
   if (values_.nextScale != 1) next->setScale(values_.nextScale);
 
-  auto home = stage::Sprite::create(kHomePicture);
+  auto home = stage::Sprite::create(stage(), kHomePicture);
   home->setName(kHomeButtonNode);
   home->setPosition(values_.homePosition);
   homeButton = home.get();
@@ -192,14 +191,14 @@ void ActivityScene::LoadButton() {
 
   addSoundButton(values_.soundButtonPosition, this);
 
-  auto burst = stage::ParticleSystem::create(kFinishBurstFile);
+  auto burst = stage::ParticleSystem::create(stage(), kFinishBurstFile);
   burst->setName(kFinishBurstNode);
   burst->setPosition(values_.finishBurstPosition);
   burst->stopSystem();
   finishBurst = burst.get();
   addChild(burst, kFinishBurstZ);
 
-  auto sparkle = stage::ParticleSystem::create(kTouchSparkleFile);
+  auto sparkle = stage::ParticleSystem::create(stage(), kTouchSparkleFile);
   sparkle->setName(kTouchSparkleNode);
   sparkle->setPosition(480, 320);
   sparkle->stopSystem();
@@ -211,11 +210,11 @@ void ActivityScene::LoadButton() {
 
 void ActivityScene::onEnter() {
   loadInterAd(this, nullptr);
-  if (std::shared_ptr<BigBannerPromotion> banner = BigBannerPromotion::scene(1, 2)) {
+  if (std::shared_ptr<BigBannerPromotion> banner = BigBannerPromotion::scene(stage(), 1, 2)) {
     addChild(banner, kOverlayZ);
   }
   loadBigBanner();
-  if (std::shared_ptr<exitMenu> menu = exitMenu::createExitMenu(nullptr, this)) {
+  if (std::shared_ptr<exitMenu> menu = exitMenu::createExitMenu(stage(), nullptr, this)) {
     menu->setGlobalZOrder(kExitMenuGlobalZ);
     exitMenuLayer = menu.get();
     addChild(menu, kExitMenuZ);
@@ -227,7 +226,7 @@ void ActivityScene::onEnterTransitionDidFinish() { Layer::onEnterTransitionDidFi
 
 void ActivityScene::loadBigBanner() {
   busy = true;
-  if (settings().getBool(promotion_names::kBigBannerCrossKey)) {
+  if (stage().settings().getBool(promotion_names::kBigBannerCrossKey)) {
     busy = false;
     if (!playable) return;
     if (values_.startSound != nullptr) playEffect(values_.startSound, false);
@@ -238,7 +237,7 @@ void ActivityScene::loadBigBanner() {
 }
 
 void ActivityScene::moreappCheck() {
-  if (settings().getBool(promotion_names::kMoreAppClickKey)) {
+  if (stage().settings().getBool(promotion_names::kMoreAppClickKey)) {
     busy = false;
     return;
   }
@@ -285,9 +284,10 @@ void ActivityScene::promotionTap() {
   busy = true;
   stopAllEffect();
   playEffect(music_names::kSelectionSound, false);
-  settings().setBool(promotion_names::kMoreAppClickKey, false);
+  stage().settings().setBool(promotion_names::kMoreAppClickKey, false);
   moreappCheck();
-  if (std::shared_ptr<GamePlay> moreApps = GamePlay::scene(1, 2)) addChild(moreApps, kOverlayZ);
+  if (std::shared_ptr<GamePlay> moreApps = GamePlay::scene(stage(), 1, 2))
+    addChild(moreApps, kOverlayZ);
 }
 
 void ActivityScene::homeTap() {
@@ -295,16 +295,16 @@ void ActivityScene::homeTap() {
   stopAllActions();
   stopAllEffect();
   playEffect(music_names::kSelectionSound, false);
-  stage::Stage::current().dispatcher().removeAllEventListeners();
-  runWithInterScene(values_.homeLeadsTo());
+  stage().dispatcher().removeAllEventListeners();
+  runWithInterScene(values_.homeLeadsTo(stage()));
 }
 
 void ActivityScene::nextTap() {
   stopAllEffect();
   disableSceneTouch();
   playEffect(music_names::kSelectionSound, false);
-  stage::Stage::current().dispatcher().removeAllEventListeners();
-  runWithInterScene(values_.nextLeadsTo());
+  stage().dispatcher().removeAllEventListeners();
+  runWithInterScene(values_.nextLeadsTo(stage()));
 }
 
 void ActivityScene::onTouchMoved(stage::Touch* touch) {
@@ -331,7 +331,7 @@ void ActivityScene::restartSparkleAt(stage::Vec2 point) {
 void ActivityScene::restartFinishBurst() { finishBurst->resetSystem(); }
 
 int ActivityScene::randomBelow(int count) {
-  return static_cast<int>(stage::Stage::current().random()() % static_cast<unsigned>(count));
+  return static_cast<int>(stage().random()() % static_cast<unsigned>(count));
 }
 
 // --- held objects ----------------------------------------------------------------------------
@@ -418,7 +418,7 @@ void ActivityScene::rubAway(HeldObject& object) {
   object.rubCount = 0;
   object.loopSoundOn = false;
   if (object.rub.shown != nullptr) object.rub.shown->setVisible(false);
-  stopAllEffect();
+  if (object.rub.quietOffTarget) stopAllEffect();
 }
 
 void ActivityScene::finishRub(HeldObject& object) {

@@ -30,14 +30,14 @@ namespace stablestyle {
 
 class ActivityScene : public stage::Layer, public loadAd {
  public:
-  explicit ActivityScene(const ActivityFrameValues& values);
+  ActivityScene(stage::Stage& stage, const ActivityFrameValues& values);
 
-  // A new scene with a physics world holding a new `T` layer made for that world.
+  // A new scene on `stage` with a physics world holding a new `T` layer made for that world.
   template <class T>
-  static std::shared_ptr<stage::Scene> makeScene();
-  // A new `T` layer, initialised for `world`; null when the initialisation fails.
+  static std::shared_ptr<stage::Scene> makeScene(stage::Stage& stage);
+  // A new `T` layer on `stage`, initialised for `world`; null when the initialisation fails.
   template <class T>
-  static std::shared_ptr<T> makeLayer(stage::PhysicsWorld* world);
+  static std::shared_ptr<T> makeLayer(stage::Stage& stage, stage::PhysicsWorld* world);
 
   // The initialisation step: the preamble, the scene's own nodes, then LoadButton().
   virtual bool initWithPhysicsWorld(stage::PhysicsWorld* world);
@@ -101,7 +101,8 @@ class ActivityScene : public stage::Layer, public loadAd {
   void testTarget(HeldObject& object);
   // One move event of a rub over the target (the gauge not yet at its threshold).
   void rubOnce(HeldObject& object);
-  // The object left its target: the run of events and the looped sound end, sounds stop.
+  // The object left its target: the run of events and the looped sound end, sounds stop unless
+  // the rub plays on off its target.
   void rubAway(HeldObject& object);
   // A finished rub: sounds stopped, the layers at their end opacities, the sound state reset,
   // the shown node hidden, the object neither held nor armed.
@@ -143,22 +144,22 @@ class ActivityScene : public stage::Layer, public loadAd {
   const ActivityFrameValues& values_;
 };
 
-// A new timeline of the scene file `file`, run on `node` (an action the node owns); null when
-// there is no node.
-stage::Timeline* runTimelineOn(stage::Node* node, const char* file);
+// A new timeline of the scene file `file` of `stage`, run on `node` (an action the node owns);
+// null when there is no node.
+stage::Timeline* runTimelineOn(stage::Stage& stage, stage::Node* node, const char* file);
 // Plays `animation` of `timeline` once or looped; nothing when a missing node left it null.
 void playOn(stage::Timeline* timeline, const std::string& animation, bool loop);
 
 template <class T>
-std::shared_ptr<stage::Scene> ActivityScene::makeScene() {
+std::shared_ptr<stage::Scene> ActivityScene::makeScene(stage::Stage& stage) {
   auto scene = stage::Scene::createWithPhysics();
-  if (auto layer = makeLayer<T>(scene->physicsWorld())) scene->addChild(layer, 0);
+  if (auto layer = makeLayer<T>(stage, scene->physicsWorld())) scene->addChild(layer, 0);
   return scene;
 }
 
 template <class T>
-std::shared_ptr<T> ActivityScene::makeLayer(stage::PhysicsWorld* world) {
-  auto layer = std::make_shared<T>();
+std::shared_ptr<T> ActivityScene::makeLayer(stage::Stage& stage, stage::PhysicsWorld* world) {
+  auto layer = std::make_shared<T>(stage);
   if (!layer->initWithPhysicsWorld(world)) return nullptr;
   return layer;
 }

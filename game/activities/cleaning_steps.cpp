@@ -217,7 +217,7 @@ void GamePlaySceneCleaning::theEnd() {
   homeButton->setScale(0);
   nextButton->setScale(0);
   hideSoundBtn();
-  if (std::shared_ptr<LevelUp> levelUp = LevelUp::createLevelUp(nullptr, this, 1)) {
+  if (std::shared_ptr<LevelUp> levelUp = LevelUp::createLevelUp(stage(), nullptr, this, 1)) {
     addChild(levelUp, kLevelUpZ);
     levelUp->showLevel();
   }

@@ -15,14 +15,28 @@ namespace stablestyle {
 using namespace dress_up_names;
 using item_grid_names::indexed;
 
-GamePlayScenceDressUp::GamePlayScenceDressUp() : ItemGridScene(kDressUpFrame, kDressUpGrid) {}
+GamePlayScenceDressUp::GamePlayScenceDressUp(stage::Stage& stage)
+    : ItemGridScene(stage, kDressUpFrame, kDressUpGrid) {}
 
-std::shared_ptr<stage::Scene> GamePlayScenceDressUp::scene() {
-  return makeScene<GamePlayScenceDressUp>();
+std::shared_ptr<stage::Scene> GamePlayScenceDressUp::scene(stage::Stage& stage) {
+  return makeScene<GamePlayScenceDressUp>(stage);
 }
 
-std::shared_ptr<GamePlayScenceDressUp> GamePlayScenceDressUp::create(stage::PhysicsWorld* world) {
-  return makeLayer<GamePlayScenceDressUp>(world);
+std::shared_ptr<GamePlayScenceDressUp> GamePlayScenceDressUp::create(stage::Stage& stage,
+                                                                     stage::PhysicsWorld* world) {
+  return makeLayer<GamePlayScenceDressUp>(stage, world);
+}
+
+std::vector<std::string> GamePlayScenceDressUp::requiredNodes() const {
+  std::vector<std::string> paths = ItemGridScene::requiredNodes();
+  for (const char* name : {kHandPointerNode, kItemCarrierNode, kShineStarsNode}) {
+    paths.emplace_back(name);
+  }
+  for (int c = 0; c < 4; ++c) paths.push_back(indexed(kDropZoneNode, c));
+  const std::string pony = activity_names::kPonyNode;
+  for (const char* target : kTargetPaths) paths.push_back(pony + "/" + target);
+  for (const char* leg : kExtraLegPaths) paths.push_back(pony + "/" + leg);
+  return paths;
 }
 
 // The nodes that initActivity() and lookUpNodes() take, as paths below the scene root.
@@ -38,7 +52,7 @@ std::vector<std::string> GamePlayScenceDressUp::requiredNodes() const {
 void GamePlayScenceDressUp::initActivity() {
   resetGridState();
   handPointer = sceneRoot->lookup(kHandPointerNode);
-  handTimeline = runTimelineOn(handPointer, kHandFile);
+  handTimeline = runTimelineOn(stage(), handPointer, kHandFile);
   handTimeline->gotoFrameAndPause(0);
   lookUpNodes();
   if (shineStars != nullptr) shineStars->stopSystem();

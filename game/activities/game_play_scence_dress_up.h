@@ -6,6 +6,8 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "activities/dress_up_names.h"
 #include "activities/item_grid_scene.h"
@@ -15,6 +17,7 @@ class Node;
 class ParticleSystem;
 class PhysicsWorld;
 class Scene;
+class Stage;
 class Sprite;
 class Timeline;
 }  // namespace stage
@@ -23,11 +26,12 @@ namespace stablestyle {
 
 class GamePlayScenceDressUp : public ItemGridScene {
  public:
-  GamePlayScenceDressUp();
+  explicit GamePlayScenceDressUp(stage::Stage& stage);
   // A new scene with a physics world holding a new dress-up layer.
-  static std::shared_ptr<stage::Scene> scene();
+  static std::shared_ptr<stage::Scene> scene(stage::Stage& stage);
   // A new dress-up layer for `world`, or null when its set-up fails.
-  static std::shared_ptr<GamePlayScenceDressUp> create(stage::PhysicsWorld* world);
+  static std::shared_ptr<GamePlayScenceDressUp> create(stage::Stage& stage,
+                                                       stage::PhysicsWorld* world);
 
   bool isCarrying() const { return dragging; }
 

@@ -14,14 +14,16 @@ namespace stablestyle {
 
 using namespace cleaning_names;
 
-GamePlaySceneCleaning::GamePlaySceneCleaning() : ActivityScene(kCleaningFrame) {}
+GamePlaySceneCleaning::GamePlaySceneCleaning(stage::Stage& stage)
+    : ActivityScene(stage, kCleaningFrame) {}
 
-std::shared_ptr<stage::Scene> GamePlaySceneCleaning::scene() {
-  return makeScene<GamePlaySceneCleaning>();
+std::shared_ptr<stage::Scene> GamePlaySceneCleaning::scene(stage::Stage& stage) {
+  return makeScene<GamePlaySceneCleaning>(stage);
 }
 
-std::shared_ptr<GamePlaySceneCleaning> GamePlaySceneCleaning::create(stage::PhysicsWorld* world) {
-  return makeLayer<GamePlaySceneCleaning>(world);
+std::shared_ptr<GamePlaySceneCleaning> GamePlaySceneCleaning::create(stage::Stage& stage,
+                                                                     stage::PhysicsWorld* world) {
+  return makeLayer<GamePlaySceneCleaning>(stage, world);
 }
 
 // Every node that lookUpNodes() takes, as a path below the scene root.
@@ -55,8 +57,8 @@ void GamePlaySceneCleaning::initActivity() {
   setUpHeldObjects();
   tools[kWebTool].home = kWebToolHome;
   tools[kSprayTool].home = kSprayToolHome;
-  dustbinTimeline = runTimelineOn(dustbinPanel, kDustbinFile);
-  binTimeline = runTimelineOn(binNode, kBinFile);
+  dustbinTimeline = runTimelineOn(stage(), dustbinPanel, kDustbinFile);
+  binTimeline = runTimelineOn(stage(), binNode, kBinFile);
   dustbinTimeline->gotoFrameAndPause(0);
   binTimeline->gotoFrameAndPause(0);
 }

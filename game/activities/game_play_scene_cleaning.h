@@ -16,6 +16,7 @@ namespace stage {
 class Node;
 class PhysicsWorld;
 class Scene;
+class Stage;
 class Timeline;
 }  // namespace stage
 
@@ -23,11 +24,12 @@ namespace stablestyle {
 
 class GamePlaySceneCleaning : public ActivityScene {
  public:
-  GamePlaySceneCleaning();
-  // A new scene with a physics world holding a new cleaning layer.
-  static std::shared_ptr<stage::Scene> scene();
-  // A new cleaning layer for `world`, or null when its set-up fails.
-  static std::shared_ptr<GamePlaySceneCleaning> create(stage::PhysicsWorld* world);
+  explicit GamePlaySceneCleaning(stage::Stage& stage);
+  // A new scene on `stage` with a physics world holding a new cleaning layer.
+  static std::shared_ptr<stage::Scene> scene(stage::Stage& stage);
+  // A new cleaning layer on `stage` for `world`, or null when its set-up fails.
+  static std::shared_ptr<GamePlaySceneCleaning> create(stage::Stage& stage,
+                                                       stage::PhysicsWorld* world);
 
  protected:
   std::vector<std::string> requiredNodes() const override;

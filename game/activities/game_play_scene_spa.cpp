@@ -13,12 +13,15 @@ namespace stablestyle {
 
 using namespace spa_names;
 
-GamePlaySceneSpa::GamePlaySceneSpa() : ActivityScene(kSpaFrame) {}
+GamePlaySceneSpa::GamePlaySceneSpa(stage::Stage& stage) : ActivityScene(stage, kSpaFrame) {}
 
-std::shared_ptr<stage::Scene> GamePlaySceneSpa::scene() { return makeScene<GamePlaySceneSpa>(); }
+std::shared_ptr<stage::Scene> GamePlaySceneSpa::scene(stage::Stage& stage) {
+  return makeScene<GamePlaySceneSpa>(stage);
+}
 
-std::shared_ptr<GamePlaySceneSpa> GamePlaySceneSpa::create(stage::PhysicsWorld* world) {
-  return makeLayer<GamePlaySceneSpa>(world);
+std::shared_ptr<GamePlaySceneSpa> GamePlaySceneSpa::create(stage::Stage& stage,
+                                                           stage::PhysicsWorld* world) {
+  return makeLayer<GamePlaySceneSpa>(stage, world);
 }
 
 // Every node that lookUpNodes() takes, as a path below the scene root.

@@ -16,17 +16,18 @@ class Node;
 class ParticleSystem;
 class PhysicsWorld;
 class Scene;
+class Stage;
 }  // namespace stage
 
 namespace stablestyle {
 
 class GamePlaySceneSpa : public ActivityScene {
  public:
-  GamePlaySceneSpa();
-  // A new scene with a physics world holding a new spa layer.
-  static std::shared_ptr<stage::Scene> scene();
-  // A new spa layer for `world`, or null when its set-up fails.
-  static std::shared_ptr<GamePlaySceneSpa> create(stage::PhysicsWorld* world);
+  explicit GamePlaySceneSpa(stage::Stage& stage);
+  // A new scene on `stage` with a physics world holding a new spa layer.
+  static std::shared_ptr<stage::Scene> scene(stage::Stage& stage);
+  // A new spa layer on `stage` for `world`, or null when its set-up fails.
+  static std::shared_ptr<GamePlaySceneSpa> create(stage::Stage& stage, stage::PhysicsWorld* world);
 
  protected:
   std::vector<std::string> requiredNodes() const override;

@@ -11,8 +11,18 @@ namespace stablestyle {
 
 using namespace item_grid_names;
 
-ItemGridScene::ItemGridScene(const ActivityFrameValues& frame, const ItemGridValues& grid)
-    : ActivityScene(frame), grid_(grid) {}
+ItemGridScene::ItemGridScene(stage::Stage& stage, const ActivityFrameValues& frame,
+                             const ItemGridValues& grid)
+    : ActivityScene(stage, frame), grid_(grid) {}
+
+std::vector<std::string> ItemGridScene::requiredNodes() const {
+  std::vector<std::string> paths = {kGridNode};
+  for (int arrow : {kNextArrowIndex, kPrevArrowIndex}) {
+    paths.push_back(std::string(kGridNode) + "/" + indexed(kGridArrowNode, arrow));
+  }
+  for (int i = 0; i < kCategoryCount; ++i) paths.push_back(indexed(kCategoryButtonNode, i));
+  return paths;
+}
 
 void ItemGridScene::resetGridState() {
   categoryEnabled.fill(false);
@@ -48,7 +58,7 @@ void ItemGridScene::buildItemGrid() {
   for (int c = 0; c < categoryCount; ++c) {
     for (int q = 0; q < pageCount; ++q) {
       for (int s = 0; s < slotsPerPage; ++s) {
-        auto sprite = stage::Sprite::create(thumbnail(c, q * slotsPerPage + s + 1));
+        auto sprite = stage::Sprite::create(stage(), thumbnail(c, q * slotsPerPage + s + 1));
         sprite->setName(thumbnailName(c, q, s));
         sprite->setPosition(grid_.slotPositions[s]);
         itemSprites[c][q][s] = sprite.get();

@@ -14,7 +14,8 @@
 //
 // How a scene uses it:
 //   class GamePlayScenceDressUp : public ItemGridScene {
-//     GamePlayScenceDressUp() : ItemGridScene(kDressUpFrame, kDressUpGrid) {}
+//     explicit GamePlayScenceDressUp(stage::Stage& stage)
+//         : ItemGridScene(stage, kDressUpFrame, kDressUpGrid) {}
 //     void initActivity() override {  // the scene's own part of the initialisation
 //       resetGridState();             // categories disabled, page, category and item 0
 //       ...                           // its own nodes
@@ -39,6 +40,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "activities/activity_scene.h"
 #include "activities/item_grid_names.h"
@@ -54,7 +56,7 @@ namespace stablestyle {
 
 class ItemGridScene : public ActivityScene {
  public:
-  ItemGridScene(const ActivityFrameValues& frame, const ItemGridValues& grid);
+  ItemGridScene(stage::Stage& stage, const ActivityFrameValues& frame, const ItemGridValues& grid);
 
   // Shows the current page of the selected category.
   void gridFun();
@@ -74,6 +76,8 @@ class ItemGridScene : public ActivityScene {
   // finger at `scenePoint`. Runs before the grid closes.
   virtual void pickItem(stage::Vec2 scenePoint) = 0;
 
+  // The grid, its arrows and the category buttons; a scene adds its own nodes.
+  std::vector<std::string> requiredNodes() const override;
   // Scene initialisation: categories disabled, page, category and item 0, nothing armed.
   void resetGridState();
   // Looks up the grid, its arrows and the category buttons, and makes the 4 x 4 x 3 thumbnails.

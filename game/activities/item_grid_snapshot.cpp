@@ -17,7 +17,7 @@ using namespace item_grid_names;
 void ItemGridScene::loadExtras() { buildSnapshotFrame(); }
 
 void ItemGridScene::buildSnapshotFrame() {
-  std::shared_ptr<stage::Node> frame = stage::loadSceneNode(kSnapshotFile);
+  std::shared_ptr<stage::Node> frame = stage::loadSceneNode(stage(), kSnapshotFile);
   if (frame == nullptr) frame = stage::Node::create();
   snapshotFrame = frame.get();
   if (stage::Node* inner = snapshotFrame->lookup(kFrameNode)) {
@@ -29,7 +29,7 @@ void ItemGridScene::buildSnapshotFrame() {
     if (button != nullptr) button->setGlobalZOrder(kSnapshotButtonGlobalZ);
   }
   addChild(frame, kSnapshotFrameZ);
-  snapshotTimeline = runTimelineOn(snapshotFrame, kSnapshotFile);
+  snapshotTimeline = runTimelineOn(stage(), snapshotFrame, kSnapshotFile);
   snapshotTimeline->gotoFrameAndPause(0);
 }
 
@@ -47,9 +47,8 @@ void ItemGridScene::cameraTap() {
   setButtonsShown(false);
   if (gridNode != nullptr) gridNode->setVisible(false);
   hideSoundBtn();
-  stage::Stage& stage = stage::Stage::current();
-  stage.textures().removeAll();
-  stage.captureScreen(kGalleryImageName, [this](bool succeeded, const std::string& path) {
+  stage().textures().removeAll();
+  stage().captureScreen(kGalleryImageName, [this](bool succeeded, const std::string& path) {
     onScreenShot(succeeded, path);
   });
 }
@@ -63,8 +62,8 @@ void ItemGridScene::onScreenShot(bool succeeded, const std::string&) {
   }
   snapshotTimeline->play(kSnapAnimation, false);
   TimedSteps(this).after(3.5, [this] { enableSceneTouch(); }).run();
-  const std::string path = stage::Stage::current().assets().writablePath() + kGalleryImageName;
-  std::shared_ptr<stage::Sprite> picture = stage::Sprite::create(path);
+  const std::string path = stage().assets().writablePath() + kGalleryImageName;
+  std::shared_ptr<stage::Sprite> picture = stage::Sprite::create(stage(), path);
   if (snapshotPicture != nullptr) snapshotPicture->setTexture(picture->texture());
 }
 

@@ -190,7 +190,7 @@ void GamePlaySceneSpa::theEnd() {
   nextButton->setScale(0);
   hideSoundBtn();
   if (std::shared_ptr<LevelUp> levelUp =
-          LevelUp::createLevelUp(nullptr, this, frameValues().activityNumber)) {
+          LevelUp::createLevelUp(stage(), nullptr, this, frameValues().activityNumber)) {
     addChild(levelUp, kLevelUpZ);
     levelUp->showLevel();
   }

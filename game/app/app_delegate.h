@@ -1,30 +1,61 @@
 #pragma once
 // The application object: fixes the surface, the frame rate, the design resolution and the
-// asset search path at launch, clears four promotion flags and runs the first scene.
+// asset search path at launch, clears four promotion flags and runs the first scene. It owns
+// the game's process-wide objects: the promotion feed client (Promotion::instance()) and the
+// host bridge (Root::getInstance()) are views of the ones held by the application made last
+// that is still alive.
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "stage/application.h"
 
 namespace stage {
 class Scene;
-}
+class Stage;
+}  // namespace stage
 
 namespace stablestyle {
 
+class Promotion;
+class Root;
+
 class AppDelegate : public stage::Application {
  public:
-  using SceneFactory = std::function<std::shared_ptr<stage::Scene>()>;
-  // `firstScene` replaces the splash as the first scene (the desktop program's --scene).
-  explicit AppDelegate(SceneFactory firstScene = {});
+  using SceneFactory = std::function<std::shared_ptr<stage::Scene>(stage::Stage&)>;
+  // `firstScene` replaces the splash as the first scene (the desktop program's --scene);
+  // `promotionBase`, when not empty, replaces the build's promotion server for this run.
+  explicit AppDelegate(SceneFactory firstScene = {}, std::string promotionBase = {});
+  ~AppDelegate() override;
+  AppDelegate(const AppDelegate&) = delete;
+  AppDelegate& operator=(const AppDelegate&) = delete;
+
+  // The application of the process: the one made last that is still alive; null when none.
+  static AppDelegate* instance();
+
   stage::SurfaceAttributes surfaceAttributes() override;
-  bool didFinishLaunching() override;
-  void didEnterBackground() override;
-  void willEnterForeground() override;
+  bool didFinishLaunching(stage::Stage& stage) override;
+  void didEnterBackground(stage::Stage& stage) override;
+  void willEnterForeground(stage::Stage& stage) override;
+
+  // Binds the stage the game runs on; launching does it (a test that runs a screen without
+  // launching does it itself). The feed client and the host bridge are made on it.
+  void attach(stage::Stage& stage) { stage_ = &stage; }
+  // The feed client and the host bridge, each made on first use (after attach or launch).
+  Promotion& promotion();
+  Root& root();
+  // The promotion server of this run.
+  std::string promotionBase() const;
 
  private:
+  stage::Stage& stage() const;
+
   SceneFactory firstScene_;
+  std::string promotionBase_;
+  stage::Stage* stage_ = nullptr;
+  std::unique_ptr<Promotion> promotion_;
+  std::unique_ptr<Root> root_;
 };
 
 }  // namespace stablestyle

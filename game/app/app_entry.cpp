@@ -17,8 +17,9 @@
 namespace stablestyle {
 
 std::unique_ptr<stage::Application> makeApplication(
-    std::function<std::shared_ptr<stage::Scene>()> firstScene) {
-  return std::make_unique<AppDelegate>(std::move(firstScene));
+    std::function<std::shared_ptr<stage::Scene>(stage::Stage&)> firstScene,
+    const std::string& promotionBase) {
+  return std::make_unique<AppDelegate>(std::move(firstScene), promotionBase);
 }
 
 namespace {
@@ -51,20 +52,22 @@ void appInit(void* /*env*/, const EntryLog& log) {
 
 stage::Application* nativeApplication() { return applicationSlot().get(); }
 
-std::shared_ptr<stage::Scene> makeSceneByName(const std::string& name) {
-  static const std::map<std::string, std::function<std::shared_ptr<stage::Scene>()>> screens = {
+std::shared_ptr<stage::Scene> makeSceneByName(stage::Stage& stage, const std::string& name) {
+  using Factory = std::shared_ptr<stage::Scene> (*)(stage::Stage&);
+  static const std::map<std::string, Factory> screens = {
       {"splash", makeSplashScene},
       {"main-menu", makeMainMenuScene},
       {"selection", makeSelectionScene},
       {"cleaning", makeCleaningScene},
       {"spa", makeSpaScene},
       {"make-up", makeMakeUpScene},
+      {"makeup", makeMakeUpScene},
       {"dress-up", makeDressUpScene},
       {"dressup", makeDressUpScene},
       {"promotion-demo", PromotionDemo::scene},
   };
   const auto found = screens.find(name);
-  return found == screens.end() ? nullptr : found->second();
+  return found == screens.end() ? nullptr : found->second(stage);
 }
 
 }  // namespace stablestyle

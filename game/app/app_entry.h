@@ -9,15 +9,18 @@
 namespace stage {
 class Application;
 class Scene;
+class Stage;
 }  // namespace stage
 
 namespace stablestyle {
 
-// The application; `firstScene`, when given, replaces the splash as the first scene.
+// The application; `firstScene`, when given, replaces the splash as the first scene, and
+// `promotionBase`, when not empty, the build's promotion server.
 std::unique_ptr<stage::Application> makeApplication(
-    std::function<std::shared_ptr<stage::Scene>()> firstScene = {});
-// A new scene of the named screen, or null for an unknown name.
-std::shared_ptr<stage::Scene> makeSceneByName(const std::string& name);
+    std::function<std::shared_ptr<stage::Scene>(stage::Stage&)> firstScene = {},
+    const std::string& promotionBase = {});
+// A new scene of the named screen on `stage`, or null for an unknown name.
+std::shared_ptr<stage::Scene> makeSceneByName(stage::Stage& stage, const std::string& name);
 
 // Where the native entry point writes its line: priority (3 is debug), tag and text. The
 // default is the platform log (the Android log on a phone, stderr elsewhere).

@@ -26,30 +26,29 @@ using namespace shell_names;
 
 namespace {
 
-stage::Settings& settings() { return stage::Stage::current().settings(); }
-
 // Board i leads to activity i + 1.
-constexpr std::array<std::shared_ptr<stage::Scene> (*)(), GamePlaySceneSelection::kBoardCount>
+constexpr std::array<std::shared_ptr<stage::Scene> (*)(stage::Stage&),
+                     GamePlaySceneSelection::kBoardCount>
     kBoardScenes = {&makeCleaningScene, &makeSpaScene, &makeMakeUpScene, &makeDressUpScene};
 
 }  // namespace
 
-std::shared_ptr<stage::Scene> GamePlaySceneSelection::scene() {
+std::shared_ptr<stage::Scene> GamePlaySceneSelection::scene(stage::Stage& stage) {
   auto scene = stage::Scene::create();
-  if (auto layer = create()) scene->addChild(layer, 0);
+  if (auto layer = create(stage)) scene->addChild(layer, 0);
   return scene;
 }
 
-std::shared_ptr<GamePlaySceneSelection> GamePlaySceneSelection::create() {
-  return stage::createNode<GamePlaySceneSelection>();
+std::shared_ptr<GamePlaySceneSelection> GamePlaySceneSelection::create(stage::Stage& stage) {
+  return stage::createNode<GamePlaySceneSelection>(stage);
 }
 
 bool GamePlaySceneSelection::init() {
   if (!stage::Layer::init()) return false;
   setName(kSelectionLayerName);
-  stage::Stage::current().textures().removeAll();
+  stage().textures().removeAll();
   listenToOneTouch(this);
-  addBlackBand(this);
+  addBlackBand(stage(), this);
   buildSceneRoot();
   moreAppsButton = sceneRoot->lookup(activity_names::kPromotionButtonNode);
   startButterflies(*this, sceneRoot);
@@ -62,45 +61,44 @@ bool GamePlaySceneSelection::init() {
 }
 
 void GamePlaySceneSelection::buildSceneRoot() {
-  std::shared_ptr<stage::Node> root = stage::loadSceneNode(kSelectionFile);
+  std::shared_ptr<stage::Node> root = stage::loadSceneNode(stage(), kSelectionFile);
   if (root == nullptr) root = stage::Node::create();
   sceneRoot = root.get();
   addChild(root, 0);
-  buttonTimeline = heldTimelineOn(sceneRoot, kSelectionFile, 0);
-  birdTimeline = heldTimelineOn(sceneRoot, kSelectionFile, 0);
+  buttonTimeline = heldTimelineOn(stage(), sceneRoot, kSelectionFile, 0);
+  birdTimeline = heldTimelineOn(stage(), sceneRoot, kSelectionFile, 0);
 }
 
 void GamePlaySceneSelection::buildPony() {
   ponyNode = sceneRoot->lookup(activity_names::kPonyNode);
-  ponyTimeline = heldTimelineOn(ponyNode, kPonyFile, kPonyStartFrame);
-  ponyIdleTimeline = heldTimelineOn(ponyNode, kPonyFile, kPonyStartFrame);
-  if (ponyTimeline != nullptr)
-    playOn(ponyTimeline, activity_names::kBreathingAnimation, true);
+  ponyTimeline = heldTimelineOn(stage(), ponyNode, kPonyFile, kPonyStartFrame);
+  ponyIdleTimeline = heldTimelineOn(stage(), ponyNode, kPonyFile, kPonyStartFrame);
+  playOn(ponyTimeline, activity_names::kBreathingAnimation, true);
 }
 
 void GamePlaySceneSelection::onEnter() {
   addSoundButton(kSelectionSoundButtonX, kSelectionSoundButtonY, this);
   showSoundBtn();
   loadInterAd(this, nullptr);
-  if (std::shared_ptr<BigBannerPromotion> banner = BigBannerPromotion::scene(1, 2)) {
+  if (std::shared_ptr<BigBannerPromotion> banner = BigBannerPromotion::scene(stage(), 1, 2)) {
     addChild(banner, promotion_names::kPromotionLocalZ);
   }
   waitForOverlay(promotion_names::kBigBannerCrossKey);
-  touchSparkle = addTouchSparkle(this);
+  touchSparkle = addTouchSparkle(stage(), this);
 
-  auto home = stage::Sprite::create(activity_names::kHomePicture);
+  auto home = stage::Sprite::create(stage(), activity_names::kHomePicture);
   home->setName(activity_names::kHomeButtonNode);
   home->setPosition(kSelectionHomeX, kSelectionHomeY);
   homeButton = home.get();
   addChild(home, activity_names::kButtonZ);
-  addExitMenu(this);
+  addExitMenu(stage(), this);
   stage::Layer::onEnter();
 }
 
 void GamePlaySceneSelection::waitForOverlay(const char* key) {
   pollUntil(this, activity_names::kGatePollSeconds, [this, key] {
     busy = true;
-    if (!settings().getBool(key, false)) return false;
+    if (!stage().settings().getBool(key, false)) return false;
     busy = false;
     return true;
   });
@@ -144,25 +142,25 @@ void GamePlaySceneSelection::moreAppsTap() {
   busy = true;
   stopAllEffect();
   playEffect(music_names::kSelectionSound, false);
-  settings().setBool(promotion_names::kMoreAppClickKey, false);
+  stage().settings().setBool(promotion_names::kMoreAppClickKey, false);
   waitForOverlay(promotion_names::kMoreAppClickKey);
-  if (std::shared_ptr<GamePlay> moreApps = GamePlay::scene(1, 2)) {
+  if (std::shared_ptr<GamePlay> moreApps = GamePlay::scene(stage(), 1, 2)) {
     addChild(moreApps, promotion_names::kPromotionLocalZ);
   }
 }
 
 void GamePlaySceneSelection::homeTap() {
   leaveScreen();
-  runScene(makeMainMenuScene());
+  runScene(makeMainMenuScene(stage()));
 }
 
 void GamePlaySceneSelection::boardTap(int board) {
   leaveScreen();
-  runScene(kBoardScenes[board]());
+  runScene(kBoardScenes[board](stage()));
 }
 
 void GamePlaySceneSelection::leaveScreen() {
-  removeTouchAndKeyListeners();
+  removeTouchAndKeyListeners(stage());
   stopAllActions();
   stopAllEffect();
   playEffect(music_names::kSelectionSound, false);

@@ -16,6 +16,7 @@ namespace stage {
 class Node;
 class ParticleSystem;
 class Scene;
+class Stage;
 class Sprite;
 class Timeline;
 struct Touch;
@@ -27,8 +28,9 @@ class GamePlaySceneSelection : public stage::Layer, public loadAd {
  public:
   static constexpr int kBoardCount = 4;
 
-  static std::shared_ptr<stage::Scene> scene();
-  static std::shared_ptr<GamePlaySceneSelection> create();
+  static std::shared_ptr<stage::Scene> scene(stage::Stage& stage);
+  static std::shared_ptr<GamePlaySceneSelection> create(stage::Stage& stage);
+  explicit GamePlaySceneSelection(stage::Stage& stage) : loadAd(stage) {}
 
   bool init() override;
   void onEnter() override;

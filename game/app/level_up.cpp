@@ -31,8 +31,9 @@ void restart(stage::ParticleSystem* system) {
 
 }  // namespace
 
-std::shared_ptr<LevelUp> LevelUp::createLevelUp(stage::Menu* menu, stage::Node* layer, int number) {
-  auto levelUp = std::make_shared<LevelUp>();
+std::shared_ptr<LevelUp> LevelUp::createLevelUp(stage::Stage& stage, stage::Menu* menu,
+                                                stage::Node* layer, int number) {
+  auto levelUp = std::make_shared<LevelUp>(stage);
   if (!levelUp->init(menu, layer, number)) return nullptr;
   return levelUp;
 }
@@ -46,10 +47,10 @@ bool LevelUp::init(stage::Menu* menu, stage::Node* layer, int number) {
   auto listener = stage::EventListenerTouchOneByOne::create();
   listener->setSwallowTouches(true);
   listener->onTouchBegan = [this](stage::Touch* touch) { return onTouchBegan(touch); };
-  stage::Stage::current().dispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+  stage().dispatcher().addEventListenerWithSceneGraphPriority(listener, this);
   ready = false;
 
-  std::shared_ptr<stage::Node> root = stage::loadSceneNode(kMenuFile);
+  std::shared_ptr<stage::Node> root = stage::loadSceneNode(stage(), kMenuFile);
   if (root == nullptr) root = stage::Node::create();
   if (menu != nullptr) {
     menu->setEnabled(false);
@@ -62,7 +63,7 @@ bool LevelUp::init(stage::Menu* menu, stage::Node* layer, int number) {
   addChild(root, kRootZ);
   popupRoot->setGlobalZOrder(kRootGlobalZ);
 
-  std::shared_ptr<stage::Timeline> rootTimeline = stage::loadTimeline(kMenuFile);
+  std::shared_ptr<stage::Timeline> rootTimeline = stage::loadTimeline(stage(), kMenuFile);
   timeline = rootTimeline.get();
   popupRoot->runAction(rootTimeline);
 
@@ -101,14 +102,14 @@ bool LevelUp::onTouchBegan(stage::Touch* touch) {
   const stage::Vec2 point = convertToNodeSpace(touch->getLocation());
   playEffect(music_names::kSelectionSound, false);
   if (homeNode != nullptr && homeNode->boundingBox().contains(point)) {
-    removeTouchAndKeyListeners();
-    runScene(makeSelectionScene());
+    removeTouchAndKeyListeners(stage());
+    runScene(makeSelectionScene(stage()));
   } else if (replayNode != nullptr && replayNode->boundingBox().contains(point)) {
-    removeTouchAndKeyListeners();
+    removeTouchAndKeyListeners(stage());
     runSceneNumber(activityNumber);
   } else if (nextNode != nullptr && nextNode->boundingBox().contains(point) &&
              nextNode->isVisible()) {
-    removeTouchAndKeyListeners();
+    removeTouchAndKeyListeners(stage());
     runSceneNumber(activityNumber + 1);
   }
   return false;
@@ -117,16 +118,16 @@ bool LevelUp::onTouchBegan(stage::Touch* touch) {
 void LevelUp::runSceneNumber(int number) {
   switch (number) {
     case 1:
-      runScene(makeCleaningScene());
+      runScene(makeCleaningScene(stage()));
       break;
     case 2:
-      runScene(makeSpaScene());
+      runScene(makeSpaScene(stage()));
       break;
     case 3:
-      runScene(makeMakeUpScene());
+      runScene(makeMakeUpScene(stage()));
       break;
     case 4:
-      runScene(makeDressUpScene());
+      runScene(makeDressUpScene(stage()));
       break;
     default:
       break;

@@ -12,6 +12,7 @@ namespace stage {
 class Menu;
 class Node;
 class ParticleSystem;
+class Stage;
 class Timeline;
 struct Touch;
 }  // namespace stage
@@ -20,9 +21,11 @@ namespace stablestyle {
 
 class LevelUp : public stage::Layer, public Music {
  public:
-  // A new pop-up for the activity `number` (1 cleaning, 2 spa, 3 make-up, 4 dress-up) of
-  // `layer`; `menu`, when given, is disabled and hidden. Null when the set-up fails.
-  static std::shared_ptr<LevelUp> createLevelUp(stage::Menu* menu, stage::Node* layer, int number);
+  // A new pop-up on `stage` for the activity `number` (1 cleaning, 2 spa, 3 make-up, 4 dress-up)
+  // of `layer`; `menu`, when given, is disabled and hidden. Null when the set-up fails.
+  static std::shared_ptr<LevelUp> createLevelUp(stage::Stage& stage, stage::Menu* menu,
+                                                stage::Node* layer, int number);
+  explicit LevelUp(stage::Stage& stage) : Music(stage) {}
 
   bool init(stage::Menu* menu, stage::Node* layer, int number);
   // Starts the celebration; the buttons answer from its last step on (1.48 s).

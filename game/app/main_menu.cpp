@@ -30,26 +30,24 @@ namespace stablestyle {
 
 using namespace shell_names;
 
-namespace {
+namespace {}  // namespace
 
-stage::Settings& settings() { return stage::Stage::current().settings(); }
-
-}  // namespace
-
-std::shared_ptr<stage::Scene> MainMenu::scene() {
+std::shared_ptr<stage::Scene> MainMenu::scene(stage::Stage& stage) {
   auto scene = stage::Scene::create();
-  if (auto layer = create()) scene->addChild(layer, 0);
+  if (auto layer = create(stage)) scene->addChild(layer, 0);
   return scene;
 }
 
-std::shared_ptr<MainMenu> MainMenu::create() { return stage::createNode<MainMenu>(); }
+std::shared_ptr<MainMenu> MainMenu::create(stage::Stage& stage) {
+  return stage::createNode<MainMenu>(stage);
+}
 
 bool MainMenu::init() {
   if (!stage::Layer::init()) return false;
   setName(kMainMenuLayerName);
-  stage::Stage::current().textures().removeAll();
-  if (!settings().getBool(app_names::kDDoneKey, false)) {
-    settings().setBool(app_names::kDDoneKey, true);
+  stage().textures().removeAll();
+  if (!stage().settings().getBool(app_names::kDDoneKey, false)) {
+    stage().settings().setBool(app_names::kDDoneKey, true);
     Promotion::instance()->callforMoreApps();
   }
   Root::getInstance()->showAds(promotion_names::kBannerPlacement);
@@ -63,9 +61,9 @@ bool MainMenu::init() {
   yesReady = false;
   noReady = false;
 
-  addBlackBand(this);
-  settings().setBool(feed_names::kInternetOffKey, false);
-  touchSparkle = addTouchSparkle(this);
+  addBlackBand(stage(), this);
+  stage().settings().setBool(feed_names::kInternetOffKey, false);
+  touchSparkle = addTouchSparkle(stage(), this);
 
   buildSceneRoot();
   buildButtons();
@@ -77,46 +75,46 @@ bool MainMenu::init() {
 }
 
 void MainMenu::buildSceneRoot() {
-  std::shared_ptr<stage::Node> root = stage::loadSceneNode(kMainMenuFile);
+  std::shared_ptr<stage::Node> root = stage::loadSceneNode(stage(), kMainMenuFile);
   if (root == nullptr) root = stage::Node::create();
   sceneRoot = root.get();
   addChild(root, 0);
-  sceneTimeline = heldTimelineOn(sceneRoot, kMainMenuFile, 0);
+  sceneTimeline = heldTimelineOn(stage(), sceneRoot, kMainMenuFile, 0);
 }
 
 void MainMenu::buildButtons() {
   privacyButton = sceneRoot->lookup(kPrivacyButtonNode);
   playButton = sceneRoot->lookup(kPlayButtonNode);
-  playTimeline = heldTimelineOn(playButton, kPlayButtonFile, 0);
+  playTimeline = heldTimelineOn(stage(), playButton, kPlayButtonFile, 0);
   if (playButton != nullptr) {
     playBurst = dynamic_cast<stage::ParticleSystem*>(playButton->lookup(kPlayBurstPath));
     if (playBurst != nullptr) playBurst->stopSystem();
   }
   moreFunButton = sceneRoot->lookup(kMoreFunNode);
-  moreFunTimeline = heldTimelineOn(moreFunButton, kMoreFunFile, 0);
+  moreFunTimeline = heldTimelineOn(stage(), moreFunButton, kMoreFunFile, 0);
   titleNode = sceneRoot->lookup(kTitleNode);
-  titleTimeline = heldTimelineOn(titleNode, kTitleFile, 0);
+  titleTimeline = heldTimelineOn(stage(), titleNode, kTitleFile, 0);
 }
 
 void MainMenu::buildCharacters() {
   girlNode = sceneRoot->lookup(kGirlNode);
-  girlBreathing = heldTimelineOn(girlNode, kGirlFile, kGirlStartFrame);
-  girlTimeline = heldTimelineOn(girlNode, kGirlFile, kGirlStartFrame);
-  if (girlBreathing != nullptr) girlBreathing->play(activity_names::kBreathingAnimation, true);
+  girlBreathing = heldTimelineOn(stage(), girlNode, kGirlFile, kGirlStartFrame);
+  girlTimeline = heldTimelineOn(stage(), girlNode, kGirlFile, kGirlStartFrame);
+  playOn(girlBreathing, activity_names::kBreathingAnimation, true);
   ponyNode = sceneRoot->lookup(activity_names::kPonyNode);
-  ponyBreathing = heldTimelineOn(ponyNode, kPonyFile, kPonyStartFrame);
-  ponyTimeline = heldTimelineOn(ponyNode, kPonyFile, kPonyStartFrame);
-  if (ponyBreathing != nullptr) ponyBreathing->play(activity_names::kBreathingAnimation, true);
+  ponyBreathing = heldTimelineOn(stage(), ponyNode, kPonyFile, kPonyStartFrame);
+  ponyTimeline = heldTimelineOn(stage(), ponyNode, kPonyFile, kPonyStartFrame);
+  playOn(ponyBreathing, activity_names::kBreathingAnimation, true);
 }
 
 void MainMenu::buildRateDialog() {
-  std::shared_ptr<stage::Node> dialog = stage::loadSceneNode(kRateDialogFile);
+  std::shared_ptr<stage::Node> dialog = stage::loadSceneNode(stage(), kRateDialogFile);
   if (dialog == nullptr) dialog = stage::Node::create();
   dialog->setPosition(480, 320);
   dialog->setAnchorPoint({0.5f, 0.5f});
   rateDialog = dialog.get();
   addChild(dialog, kRateDialogZ);
-  rateTimeline = heldTimelineOn(rateDialog, kRateDialogFile, 0);
+  rateTimeline = heldTimelineOn(stage(), rateDialog, kRateDialogFile, 0);
   yesButton = rateDialog->lookup(kRateYesNode);
   noButton = rateDialog->lookup(kRateNoNode);
 }
@@ -124,7 +122,7 @@ void MainMenu::buildRateDialog() {
 void MainMenu::onEnter() {
   playbackGroundMusic(music_names::kBackgroundMusic);
   addSoundButton(kMenuSoundButtonX, kMenuSoundButtonY, this);
-  addExitMenu(this);
+  addExitMenu(stage(), this);
   stage::Layer::onEnter();
 }
 
@@ -160,8 +158,8 @@ bool MainMenu::hits(stage::Node* node, stage::Vec2 point) const {
 }
 
 bool MainMenu::onTouchBegan(stage::Touch* touch) {
-  const bool touchState = settings().getBool(music_names::kTouchStateKey, true);
-  stage::Stage::current().log().debug(" __ %d  __ e = %d", touchState ? 1 : 0, busy ? 1 : 0);
+  const bool touchState = stage().settings().getBool(music_names::kTouchStateKey, true);
+  stage().log().debug(" __ %d  __ e = %d", touchState ? 1 : 0, busy ? 1 : 0);
   if (busy) return false;
   const stage::Vec2 point = convertToNodeSpace(touch->getLocation());
   restartSparkle(touchSparkle, point);
@@ -185,8 +183,9 @@ void MainMenu::privacyTap() {
   playReady = false;
   moreFunReady = false;
   playEffect(music_names::kSelectionSound, false);
-  settings().setBool(promotion_names::kPrivacyLoadKey, false);
-  if (std::shared_ptr<lorvikPolicy> policy = lorvikPolicy::createlorvikPolicy(nullptr, this)) {
+  stage().settings().setBool(promotion_names::kPrivacyLoadKey, false);
+  if (std::shared_ptr<lorvikPolicy> policy =
+          lorvikPolicy::createlorvikPolicy(stage(), nullptr, this)) {
     addChild(policy, kPrivacyZ);
     policy->showpolicyBg();
   }
@@ -200,8 +199,8 @@ void MainMenu::moreFunTap() {
   privacyReady = false;
   moreFunReady = false;
   playReady = false;
-  settings().setBool(promotion_names::kMoreAppClickKey, false);
-  if (std::shared_ptr<GamePlay> moreApps = GamePlay::scene(1, 2)) {
+  stage().settings().setBool(promotion_names::kMoreAppClickKey, false);
+  if (std::shared_ptr<GamePlay> moreApps = GamePlay::scene(stage(), 1, 2)) {
     addChild(moreApps, promotion_names::kPromotionLocalZ);
   }
   waitForOverlay(promotion_names::kMoreAppClickKey);
@@ -214,14 +213,14 @@ void MainMenu::playTap() {
   if (playBurst != nullptr) playBurst->resetSystem();
   busy = true;
   playOn(playTimeline, kOutgoingAnimation, false);
-  removeTouchAndKeyListeners();
+  removeTouchAndKeyListeners(stage());
   stopAllActions();
   stopAllEffect();
   TimedSteps(this)
       .at(1.5,
           [this] {
             playEffect(music_names::kSelectionSound, false);
-            runScene(makeSelectionScene());
+            runScene(makeSelectionScene(stage()));
           })
       .run();
 }
@@ -248,7 +247,7 @@ void MainMenu::rateUsTap() {
 }
 
 void MainMenu::yesTap() {
-  stage::Stage::current().urls().open(std::string(kStoreLinkPrefix) + kPackageId);
+  stage().urls().open(std::string(kStoreLinkPrefix) + kPackageId);
   closeRateDialog();
   yesReady = false;
 }
@@ -267,7 +266,7 @@ void MainMenu::closeRateDialog() {
 void MainMenu::waitForOverlay(const char* key) {
   pollUntil(this, activity_names::kGatePollSeconds, [this, key] {
     busy = true;
-    if (!settings().getBool(key, false)) return false;
+    if (!stage().settings().getBool(key, false)) return false;
     busy = false;
     enableSceneTouch();
     rearmButtons();

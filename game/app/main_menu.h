@@ -14,6 +14,7 @@ namespace stage {
 class Node;
 class ParticleSystem;
 class Scene;
+class Stage;
 class Timeline;
 struct Touch;
 }  // namespace stage
@@ -22,8 +23,9 @@ namespace stablestyle {
 
 class MainMenu : public stage::Layer, public Music {
  public:
-  static std::shared_ptr<stage::Scene> scene();
-  static std::shared_ptr<MainMenu> create();
+  static std::shared_ptr<stage::Scene> scene(stage::Stage& stage);
+  static std::shared_ptr<MainMenu> create(stage::Stage& stage);
+  explicit MainMenu(stage::Stage& stage) : Music(stage) {}
 
   bool init() override;
   void onEnter() override;

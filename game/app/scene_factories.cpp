@@ -2,6 +2,7 @@
 
 #include "activities/game_play_scence_dress_up.h"
 #include "activities/game_play_scene_cleaning.h"
+#include "activities/game_play_scene_make_up.h"
 #include "activities/game_play_scene_spa.h"
 #include "app/game_play_scene_selection.h"
 #include "app/main_menu.h"
@@ -11,12 +12,25 @@
 
 namespace stablestyle {
 
-std::shared_ptr<stage::Scene> makeSplashScene() { return Splash::scene(); }
-std::shared_ptr<stage::Scene> makeMainMenuScene() { return MainMenu::scene(); }
-std::shared_ptr<stage::Scene> makeSelectionScene() { return GamePlaySceneSelection::scene(); }
-std::shared_ptr<stage::Scene> makeCleaningScene() { return GamePlaySceneCleaning::scene(); }
-std::shared_ptr<stage::Scene> makeSpaScene() { return GamePlaySceneSpa::scene(); }
-std::shared_ptr<stage::Scene> makeDressUpScene() { return GamePlayScenceDressUp::scene(); }
+std::shared_ptr<stage::Scene> makeSplashScene(stage::Stage& stage) { return Splash::scene(stage); }
+std::shared_ptr<stage::Scene> makeMainMenuScene(stage::Stage& stage) {
+  return MainMenu::scene(stage);
+}
+std::shared_ptr<stage::Scene> makeSelectionScene(stage::Stage& stage) {
+  return GamePlaySceneSelection::scene(stage);
+}
+std::shared_ptr<stage::Scene> makeCleaningScene(stage::Stage& stage) {
+  return GamePlaySceneCleaning::scene(stage);
+}
+std::shared_ptr<stage::Scene> makeSpaScene(stage::Stage& stage) {
+  return GamePlaySceneSpa::scene(stage);
+}
+std::shared_ptr<stage::Scene> makeMakeUpScene(stage::Stage& stage) {
+  return GamePlaySceneMakeUp::scene(stage);
+}
+std::shared_ptr<stage::Scene> makeDressUpScene(stage::Stage& stage) {
+  return GamePlayScenceDressUp::scene(stage);
+}
 
 std::shared_ptr<stage::Scene> makePlaceholderScene(const char* layerName) {
   auto scene = stage::Scene::create();

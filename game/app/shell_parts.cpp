@@ -13,8 +13,8 @@ namespace stablestyle {
 
 using namespace activity_names;
 
-void addBlackBand(stage::Node* layer) {
-  auto black = stage::Sprite::create(kBlackPicture);
+void addBlackBand(stage::Stage& stage, stage::Node* layer) {
+  auto black = stage::Sprite::create(stage, kBlackPicture);
   black->setName(kBlackNode);
   black->setAnchorPoint({0, 1});
   black->setPosition(0, 640);
@@ -22,8 +22,8 @@ void addBlackBand(stage::Node* layer) {
   layer->addChild(black, kBlackZ);
 }
 
-stage::ParticleSystem* addTouchSparkle(stage::Node* layer) {
-  auto sparkle = stage::ParticleSystem::create(shell_names::kTouchSparkleFile);
+stage::ParticleSystem* addTouchSparkle(stage::Stage& stage, stage::Node* layer) {
+  auto sparkle = stage::ParticleSystem::create(stage, shell_names::kTouchSparkleFile);
   sparkle->setName(kTouchSparkleNode);
   sparkle->setPosition(480, 320);
   layer->addChild(sparkle, kTouchSparkleZ);
@@ -31,8 +31,8 @@ stage::ParticleSystem* addTouchSparkle(stage::Node* layer) {
   return sparkle.get();
 }
 
-void addExitMenu(stage::Node* layer) {
-  if (std::shared_ptr<exitMenu> menu = exitMenu::createExitMenu(nullptr, layer)) {
+void addExitMenu(stage::Stage& stage, stage::Node* layer) {
+  if (std::shared_ptr<exitMenu> menu = exitMenu::createExitMenu(stage, nullptr, layer)) {
     menu->setGlobalZOrder(kExitMenuGlobalZ);
     layer->addChild(menu, kExitMenuZ);
   }
@@ -47,10 +47,15 @@ void startButterflies(Music& music, stage::Node* root) {
   }
 }
 
-stage::Timeline* heldTimelineOn(stage::Node* node, const char* file, int frame) {
-  stage::Timeline* timeline = runTimelineOn(node, file);
+stage::Timeline* heldTimelineOn(stage::Stage& stage, stage::Node* node, const char* file,
+                                int frame) {
+  stage::Timeline* timeline = runTimelineOn(stage, node, file);
   if (timeline != nullptr) timeline->gotoFrameAndPause(frame);
   return timeline;
+}
+
+void playOn(stage::Timeline* timeline, const char* animation, bool loop) {
+  if (timeline != nullptr) timeline->play(animation, loop);
 }
 
 void restartSparkle(stage::ParticleSystem* sparkle, stage::Vec2 point) {

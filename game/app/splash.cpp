@@ -14,34 +14,36 @@ namespace stablestyle {
 
 using namespace shell_names;
 
-std::shared_ptr<stage::Scene> Splash::scene() {
+std::shared_ptr<stage::Scene> Splash::scene(stage::Stage& stage) {
   auto scene = stage::Scene::create();
-  if (auto layer = create()) scene->addChild(layer, 0);
+  if (auto layer = create(stage)) scene->addChild(layer, 0);
   return scene;
 }
 
-std::shared_ptr<Splash> Splash::create() { return stage::createNode<Splash>(); }
+std::shared_ptr<Splash> Splash::create(stage::Stage& stage) {
+  return stage::createNode<Splash>(stage);
+}
 
 bool Splash::init() {
   if (!stage::Layer::init()) return false;
   setName(kSplashLayerName);
-  stage::Stage::current().textures().removeAll();
+  stage().textures().removeAll();
   resetPromotionState();
   showLoading();
   return true;
 }
 
 void Splash::resetPromotionState() {
-  stage::Settings& settings = stage::Stage::current().settings();
+  stage::Settings& settings = stage().settings();
   for (const char* key : kSplashNullStringKeys) settings.setString(key, feed_names::kEmptyValue);
   for (const BoolReset& reset : kSplashBoolResets) settings.setBool(reset.key, reset.value);
 }
 
 void Splash::showLoading() {
   disableSceneTouch();
-  std::shared_ptr<stage::Node> node = stage::loadSceneNode(kLoadingFile);
+  std::shared_ptr<stage::Node> node = stage::loadSceneNode(stage(), kLoadingFile);
   if (node == nullptr) node = stage::Node::create();
-  std::shared_ptr<stage::Timeline> timeline = stage::loadTimeline(kLoadingFile);
+  std::shared_ptr<stage::Timeline> timeline = stage::loadTimeline(stage(), kLoadingFile);
   loadingNode = node.get();
   loadingTimeline = timeline.get();
   loadingNode->runAction(timeline);
@@ -56,8 +58,8 @@ void Splash::showLoading() {
 
 void Splash::leaveForMainMenu() {
   enableSceneTouch();
-  removeTouchAndKeyListeners();
-  runScene(makeMainMenuScene());
+  removeTouchAndKeyListeners(stage());
+  runScene(makeMainMenuScene(stage()));
 }
 
 }  // namespace stablestyle

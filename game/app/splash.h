@@ -11,6 +11,7 @@
 namespace stage {
 class Node;
 class Scene;
+class Stage;
 class Timeline;
 }  // namespace stage
 
@@ -19,8 +20,9 @@ namespace stablestyle {
 class Splash : public stage::Layer, public loadAd {
  public:
   // A new scene holding a new splash layer; making it already writes the ten resets.
-  static std::shared_ptr<stage::Scene> scene();
-  static std::shared_ptr<Splash> create();
+  static std::shared_ptr<stage::Scene> scene(stage::Stage& stage);
+  static std::shared_ptr<Splash> create(stage::Stage& stage);
+  explicit Splash(stage::Stage& stage) : loadAd(stage) {}
 
   bool init() override;
 

@@ -16,7 +16,7 @@ void listenToAllTouches(Screen* screen) {
   listener->onTouchesCancelled = [screen](const auto& touches) {
     screen->onTouchesCancelled(touches);
   };
-  stage::Stage::current().dispatcher().addEventListenerWithSceneGraphPriority(listener, screen);
+  screen->stage().dispatcher().addEventListenerWithSceneGraphPriority(listener, screen);
 }
 
 }  // namespace stablestyle

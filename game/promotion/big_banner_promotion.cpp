@@ -21,15 +21,13 @@ using namespace promotion_names;
 
 namespace {
 
-stage::Settings& settings() { return stage::Stage::current().settings(); }
-
 // How far the cross sits below its place in the scene file.
 constexpr float kCrossDrop = 90;
 
 }  // namespace
 
-std::shared_ptr<BigBannerPromotion> BigBannerPromotion::scene(int, int) {
-  return stage::createNode<BigBannerPromotion>();
+std::shared_ptr<BigBannerPromotion> BigBannerPromotion::scene(stage::Stage& stage, int, int) {
+  return stage::createNode<BigBannerPromotion>(stage);
 }
 
 bool BigBannerPromotion::init() {
@@ -47,9 +45,9 @@ void BigBannerPromotion::createAllListener() {
 void BigBannerPromotion::initGame() {
   Root::getInstance()->hideAds(kBannerPlacement);
   Promotion::instance()->callForLinks();
-  settings().setBool(kBigBannerCrossKey, false);
+  stage().settings().setBool(kBigBannerCrossKey, false);
 
-  auto root = stage::loadSceneNode(kBannerFile);
+  auto root = stage::loadSceneNode(stage(), kBannerFile);
   if (root == nullptr) {
     closeWithoutCross();
     return;
@@ -59,7 +57,7 @@ void BigBannerPromotion::initGame() {
   root->setGlobalZOrder(3);
   bannerRoot = root.get();
   addChild(root, 0);
-  auto timeline = stage::loadTimeline(kBannerFile);
+  auto timeline = stage::loadTimeline(stage(), kBannerFile);
   bannerTimeline = timeline.get();
   bannerRoot->runAction(timeline);
   bannerTimeline->gotoFrameAndPause(0);
@@ -72,10 +70,11 @@ void BigBannerPromotion::initGame() {
   bannerPicture = dynamic_cast<stage::Sprite*>(bannerRoot->lookup(kBannerPictureNode));
   if (crossButton == nullptr) closeWithoutCross();
 
-  pictureReady = settings().getBool(feed_names::kBannerDoneKey, false);
+  pictureReady = stage().settings().getBool(feed_names::kBannerDoneKey, false);
   if (pictureReady && bannerPicture != nullptr) {
     // The second picture of the banner batch is the landscape one.
-    showDownloadedPicture(bannerPicture, settings().getString(feed_names::bannerPathKey(1)));
+    showDownloadedPicture(stage(), bannerPicture,
+                          stage().settings().getString(feed_names::bannerPathKey(1)));
   }
 }
 
@@ -90,7 +89,7 @@ void BigBannerPromotion::onTouchesBegan(const std::vector<stage::Touch*>& touche
   }
   if (bannerPicture != nullptr && bannerPicture->isVisible() &&
       bannerPicture->boundingBox().contains(touchPoint) &&
-      !settings().getBool(kExitVisibleKey, false) && pictureReady) {
+      !stage().settings().getBool(kExitVisibleKey, false) && pictureReady) {
     openBannerLink();
   }
 }
@@ -106,7 +105,7 @@ void BigBannerPromotion::onTouchesEnded(const std::vector<stage::Touch*>& touche
 void BigBannerPromotion::onTouchesCancelled(const std::vector<stage::Touch*>&) {}
 
 void BigBannerPromotion::closeBanner() {
-  settings().setBool(kBigBannerCrossKey, true);
+  stage().settings().setBool(kBigBannerCrossKey, true);
   stage::after(this, 0.5, [this] { enableSceneTouch(); });
   if (bannerTimeline != nullptr) bannerTimeline->play(kEmptyAnimation, false);
   Root::getInstance()->loadAds(kBannerPlacement);
@@ -115,13 +114,13 @@ void BigBannerPromotion::closeBanner() {
 
 // A banner without a cross could never be closed and would hold the screen below for good.
 void BigBannerPromotion::closeWithoutCross() {
-  stage::Stage::current().log().warning("banner: no cross to close it with, closed at once");
+  stage().log().warning("banner: no cross to close it with, closed at once");
   closeBanner();
 }
 
 void BigBannerPromotion::openBannerLink() {
-  const std::string link = settings().getString(feed_names::kBannerLinkKey);
-  if (!link.empty()) openPromotedLink(link);
+  const std::string link = stage().settings().getString(feed_names::kBannerLinkKey);
+  if (!link.empty()) openPromotedLink(stage(), link);
 }
 
 }  // namespace stablestyle

@@ -13,6 +13,7 @@
 namespace stage {
 class Node;
 class Sprite;
+class Stage;
 class Timeline;
 struct Touch;
 }  // namespace stage
@@ -21,8 +22,10 @@ namespace stablestyle {
 
 class BigBannerPromotion : public stage::Layer, public Music {
  public:
-  // A new, fully built banner layer; both numbers are ignored. Add it at local z-order 31.
-  static std::shared_ptr<BigBannerPromotion> scene(int unused1, int unused2);
+  // A new, fully built banner layer on `stage`; both numbers are ignored. Add it at local
+  // z-order 31.
+  static std::shared_ptr<BigBannerPromotion> scene(stage::Stage& stage, int unused1, int unused2);
+  explicit BigBannerPromotion(stage::Stage& stage) : Music(stage) {}
 
   bool init() override;
   void createAllListener();

@@ -3,11 +3,11 @@
 #include "stage/picture_file.h"
 #include "stage/sprite.h"
 #include "stage/stage.h"
+#include "stage/texture_cache.h"
 
 namespace stablestyle {
 
-void showDownloadedPicture(stage::Sprite* sprite, const std::string& path) {
-  stage::Stage& stage = stage::Stage::current();
+void showDownloadedPicture(stage::Stage& stage, stage::Sprite* sprite, const std::string& path) {
   if (path.empty() || !stage.assets().exists(path)) {
     stage.log().debug("downloaded picture not there, keeping the default: %s", path.c_str());
     return;

@@ -16,12 +16,12 @@ using namespace promotion_names;
 
 namespace {
 
-stage::Settings& settings() { return stage::Stage::current().settings(); }
+void setSceneTouch(stage::Stage& stage, bool enabled) {
+  stage.settings().setBool(music_names::kTouchStateKey, enabled);
+}
 
-void setSceneTouch(bool enabled) { settings().setBool(music_names::kTouchStateKey, enabled); }
-
-std::shared_ptr<stage::Node> buildFullScreen(const char* file) {
-  auto node = stage::loadSceneNode(file);
+std::shared_ptr<stage::Node> buildFullScreen(stage::Stage& stage, const char* file) {
+  auto node = stage::loadSceneNode(stage, file);
   if (node == nullptr) return nullptr;
   node->setPosition(480, 320);
   node->setAnchorPoint({0.5f, 0.5f});
@@ -31,16 +31,17 @@ std::shared_ptr<stage::Node> buildFullScreen(const char* file) {
 
 }  // namespace
 
-std::shared_ptr<exitMenu> exitMenu::createExitMenu(stage::Menu* menu, stage::Node* owner) {
-  auto layer = std::make_shared<exitMenu>();
+std::shared_ptr<exitMenu> exitMenu::createExitMenu(stage::Stage& stage, stage::Menu* menu,
+                                                   stage::Node* owner) {
+  auto layer = std::make_shared<exitMenu>(stage);
   if (!layer->init(menu, owner)) return nullptr;
   return layer;
 }
 
 exitMenu::~exitMenu() {
   // The key listener has a fixed priority, so nothing else ties it to this layer.
-  if (keyListener != nullptr && stage::Stage::hasCurrent()) {
-    stage::Stage::current().dispatcher().removeEventListener(keyListener.get());
+  if (keyListener != nullptr) {
+    stage().dispatcher().removeEventListener(keyListener.get());
   }
 }
 
@@ -49,13 +50,13 @@ bool exitMenu::init(stage::Menu* menu, stage::Node* owner) {
   setName(kExitMenuLayerName);
   ownerLayer = owner;
   ownerMenu = menu;
-  onMainFlag = settings().getBool(kIsOnMainKey, false);
-  panelReadyFlag = settings().getBool(kExitImageReadyKey, false);
+  onMainFlag = stage().settings().getBool(kIsOnMainKey, false);
+  panelReadyFlag = stage().settings().getBool(kExitImageReadyKey, false);
 
   auto touches = stage::EventListenerTouchOneByOne::create();
   touches->setSwallowTouches(true);
   touches->onTouchBegan = [this](stage::Touch* touch) { return onTouchBegan(touch); };
-  stage::Stage::current().dispatcher().addEventListenerWithSceneGraphPriority(touches, this);
+  stage().dispatcher().addEventListenerWithSceneGraphPriority(touches, this);
 
   dimmer = panelRoot = textNode = yesButton = noButton = nullptr;
   panelTimeline = nullptr;
@@ -66,26 +67,25 @@ bool exitMenu::init(stage::Menu* menu, stage::Node* owner) {
 }
 
 void exitMenu::loadDefault() {
-  if (!onMainFlag) setSceneTouch(true);
+  if (!onMainFlag) setSceneTouch(stage(), true);
   shown = false;
   ignoreTouches = false;
 
   keyListener = stage::EventListenerKeyboard::create();
   keyListener->onKeyReleased = [this](stage::KeyCode key) { onKeyReleased(key); };
-  stage::Stage::current().dispatcher().addEventListenerWithFixedPriority(keyListener,
-                                                                         kExitKeyPriority);
+  stage().dispatcher().addEventListenerWithFixedPriority(keyListener, kExitKeyPriority);
 
-  auto black = buildFullScreen(kDimmerFile);
+  auto black = buildFullScreen(stage(), kDimmerFile);
   if (black != nullptr) {
     black->setVisible(false);
     dimmer = black.get();
     addChild(black, 0);
   }
-  auto panel = buildFullScreen(kExitPanelFile);
+  auto panel = buildFullScreen(stage(), kExitPanelFile);
   if (panel == nullptr) return;
   panelRoot = panel.get();
   addChild(panel, 0);
-  auto timeline = stage::loadTimeline(kExitPanelFile);
+  auto timeline = stage::loadTimeline(stage(), kExitPanelFile);
   panelTimeline = timeline.get();
   panelRoot->runAction(timeline);
   panelTimeline->gotoFrameAndPause(0);
@@ -119,31 +119,31 @@ bool exitMenu::onTouchBegan(stage::Touch* touch) {
 
 // The late "exitVisible" false of a hide is not stored when the panel shows again by then.
 void exitMenu::storeHiddenUnlessShown() {
-  if (!shown) settings().setBool(kExitVisibleKey, false);
+  if (!shown) stage().settings().setBool(kExitVisibleKey, false);
 }
 
 void exitMenu::showPanel() {
   shown = true;
-  setSceneTouch(false);
+  setSceneTouch(stage(), false);
   if (panelTimeline != nullptr) panelTimeline->play(kExitInAnimation, false);
   if (dimmer != nullptr) dimmer->setVisible(true);
-  settings().setBool(kExitVisibleKey, true);
+  stage().settings().setBool(kExitVisibleKey, true);
   if (ownerMenu != nullptr) ownerMenu->setEnabled(false);
 }
 
 void exitMenu::hidePanelByKey() {
   shown = false;
-  stage::after(this, 1.5, [] { releaseSceneTouch(); });
+  stage::after(this, 1.5, [this] { releaseSceneTouch(stage().settings()); });
   if (panelTimeline != nullptr) panelTimeline->play(kExitOutAnimation, false);
   if (dimmer != nullptr) dimmer->setVisible(false);
-  settings().setBool(kExitVisibleKey, false);
+  stage().settings().setBool(kExitVisibleKey, false);
   stage::after(this, 0.1, [this] { storeHiddenUnlessShown(); });
   if (ownerMenu != nullptr) ownerMenu->setEnabled(true);
 }
 
 void exitMenu::hidePanelByNo() {
   shown = false;
-  stage::after(this, 1.5, [] { releaseSceneTouch(); });
+  stage::after(this, 1.5, [this] { releaseSceneTouch(stage().settings()); });
   if (panelTimeline != nullptr) panelTimeline->play(kExitOutAnimation, false);
   if (dimmer != nullptr) dimmer->setVisible(false);
   stage::after(this, 0.1, [this] { storeHiddenUnlessShown(); });
@@ -151,9 +151,9 @@ void exitMenu::hidePanelByNo() {
 }
 
 void exitMenu::quitGame() {
-  settings().setBool(kExitVisibleKey, false);
-  stage::Stage::current().end();
-  stage::Stage::current().terminate(0);
+  stage().settings().setBool(kExitVisibleKey, false);
+  stage().end();
+  stage().terminate(0);
 }
 
 }  // namespace stablestyle

@@ -12,6 +12,7 @@ namespace stage {
 class EventListenerKeyboard;
 class Menu;
 class Node;
+class Stage;
 class Timeline;
 }  // namespace stage
 
@@ -19,10 +20,14 @@ namespace stablestyle {
 
 class exitMenu : public stage::Layer {
  public:
-  // A new exit menu for `owner` (with a menu to disable while shown, or null); null when its
-  // set-up fails. Owners set its global z-order to 10 and add it at local z-order 30.
-  static std::shared_ptr<exitMenu> createExitMenu(stage::Menu* menu, stage::Node* owner);
+  // A new exit menu on `stage` for `owner` (with a menu to disable while shown, or null); null
+  // when its set-up fails. Owners set its global z-order to 10 and add it at local z-order 30.
+  static std::shared_ptr<exitMenu> createExitMenu(stage::Stage& stage, stage::Menu* menu,
+                                                  stage::Node* owner);
+  explicit exitMenu(stage::Stage& stage) : stage_(stage) {}
   ~exitMenu() override;
+  // The stage the screen is made for (non-owning; it outlives the screen).
+  stage::Stage& stage() const { return stage_; }
 
   using stage::Layer::init;
   bool init(stage::Menu* menu, stage::Node* owner);
@@ -41,6 +46,7 @@ class exitMenu : public stage::Layer {
   void hidePanelByNo();
   void quitGame();
 
+  stage::Stage& stage_;
   stage::Node* ownerLayer = nullptr;
   stage::Menu* ownerMenu = nullptr;
   bool onMainFlag = false;

@@ -22,15 +22,15 @@ using namespace promotion_names;
 
 namespace {
 
-stage::Settings& settings() { return stage::Stage::current().settings(); }
-
 bool hits(const stage::Node* node, stage::Vec2 point) {
   return node != nullptr && node->isVisible() && node->boundingBox().contains(point);
 }
 
 }  // namespace
 
-std::shared_ptr<GamePlay> GamePlay::scene(int, int) { return stage::createNode<GamePlay>(); }
+std::shared_ptr<GamePlay> GamePlay::scene(stage::Stage& stage, int, int) {
+  return stage::createNode<GamePlay>(stage);
+}
 
 bool GamePlay::init() {
   if (!stage::Layer::init()) return false;
@@ -46,10 +46,10 @@ void GamePlay::createAllListener() {
 
 void GamePlay::initGame() {
   Promotion::instance()->callforMoreApps();
-  settings().setBool(kHideTestBannerKey, true);
+  stage().settings().setBool(kHideTestBannerKey, true);
   Root::getInstance()->hideAds(kBannerPlacement);
 
-  auto root = stage::loadSceneNode(kMoreAppsFile);
+  auto root = stage::loadSceneNode(stage(), kMoreAppsFile);
   if (root == nullptr) {
     closeWithoutCross();
     return;
@@ -59,7 +59,7 @@ void GamePlay::initGame() {
   root->setGlobalZOrder(3);
   moreAppsRoot = root.get();
   addChild(root, 0);
-  auto timeline = stage::loadTimeline(kMoreAppsFile);
+  auto timeline = stage::loadTimeline(stage(), kMoreAppsFile);
   moreAppsTimeline = timeline.get();
   moreAppsRoot->runAction(timeline);
   moreAppsTimeline->gotoFrameAndPause(0);
@@ -73,11 +73,12 @@ void GamePlay::initGame() {
   }
   if (closeCross == nullptr) closeWithoutCross();
 
-  picturesReady = settings().getBool(feed_names::kMoreAppsDoneKey, false);
+  picturesReady = stage().settings().getBool(feed_names::kMoreAppsDoneKey, false);
   if (!picturesReady) return;
   for (int i = 0; i < kTileCount; ++i) {
     if (tiles[i] != nullptr) {
-      showDownloadedPicture(tiles[i], settings().getString(feed_names::moreAppPathKey(i)));
+      showDownloadedPicture(stage(), tiles[i],
+                            stage().settings().getString(feed_names::moreAppPathKey(i)));
     }
   }
 }
@@ -105,24 +106,23 @@ void GamePlay::onTouchesEnded(const std::vector<stage::Touch*>& touches) {
 void GamePlay::onTouchesCancelled(const std::vector<stage::Touch*>&) {}
 
 void GamePlay::closeScreen() {
-  settings().setBool(kMoreAppClickKey, true);
+  stage().settings().setBool(kMoreAppClickKey, true);
   Root::getInstance()->loadAds(kBannerPlacement);
   Root::getInstance()->showAds(kBannerPlacement);
-  settings().setBool(kHideTestBannerKey, false);
-  stage::after(this, 0.5, [] { releaseSceneTouch(); });
+  stage().settings().setBool(kHideTestBannerKey, false);
+  stage::after(this, 0.5, [this] { releaseSceneTouch(stage().settings()); });
   if (moreAppsTimeline != nullptr) moreAppsTimeline->play(kEmptyAnimation, false);
 }
 
 // A screen without a cross could never be closed and would hold the screen below for good.
 void GamePlay::closeWithoutCross() {
-  stage::Stage::current().log().warning(
-      "more-apps screen: no cross to close it with, closed at once");
+  stage().log().warning("more-apps screen: no cross to close it with, closed at once");
   closeScreen();
 }
 
 void GamePlay::openTileLink(int tile) {
-  const std::string link = settings().getString(feed_names::moreAppLinkKey(tile));
-  if (!link.empty()) openPromotedLink(link);
+  const std::string link = stage().settings().getString(feed_names::moreAppLinkKey(tile));
+  if (!link.empty()) openPromotedLink(stage(), link);
 }
 
 }  // namespace stablestyle

@@ -13,6 +13,7 @@
 namespace stage {
 class Node;
 class Sprite;
+class Stage;
 class Timeline;
 struct Touch;
 }  // namespace stage
@@ -23,8 +24,12 @@ class GamePlay : public stage::Layer {
  public:
   static constexpr int kTileCount = 11;
 
-  // A new, fully built more-apps layer; both numbers are ignored. Add it at local z-order 31.
-  static std::shared_ptr<GamePlay> scene(int unused1, int unused2);
+  // A new, fully built more-apps layer on `stage`; both numbers are ignored. Add it at local
+  // z-order 31.
+  static std::shared_ptr<GamePlay> scene(stage::Stage& stage, int unused1, int unused2);
+  explicit GamePlay(stage::Stage& stage) : stage_(stage) {}
+  // The stage the screen is made for (non-owning; it outlives the screen).
+  stage::Stage& stage() const { return stage_; }
 
   bool init() override;
   void createAllListener();
@@ -42,6 +47,7 @@ class GamePlay : public stage::Layer {
   void closeWithoutCross();
   void openTileLink(int tile);
 
+  stage::Stage& stage_;
   stage::Node* moreAppsRoot = nullptr;
   stage::Timeline* moreAppsTimeline = nullptr;
   stage::Node* closeCross = nullptr;

@@ -16,10 +16,8 @@ using namespace promotion_names;
 
 namespace {
 
-stage::Settings& settings() { return stage::Stage::current().settings(); }
-
-stage::Size visibleSize() {
-  const stage::View* view = stage::Stage::current().view();
+stage::Size visibleSize(const stage::Stage& stage) {
+  const stage::View* view = stage.view();
   return view != nullptr ? view->visibleSize() : stage::Size{960, 640};
 }
 
@@ -32,28 +30,28 @@ void loadAd::loadInterAd(stage::Node* layer, stage::Menu* menu) {
 }
 
 void loadAd::showImage() {
-  auto backdrop = stage::Sprite::create(kOverlayBackdropPicture);
+  auto backdrop = stage::Sprite::create(stage(), kOverlayBackdropPicture);
   backdrop->setName(kOverlayNode);
   backdrop->setPosition(0, 0);
   backdrop->setAnchorPoint({0, 0});
   overlayBackdrop = backdrop.get();
   hostLayer->addChild(backdrop, kOverlayLocalZ);
 
-  settings().setBool(kBigBannerLoadKey, false);
+  stage().settings().setBool(kBigBannerLoadKey, false);
   if (hostMenu != nullptr) hostMenu->setEnabled(false);
   Root::getInstance()->loadAds(kFullScreenPlacement);
 
-  const stage::Size visible = visibleSize();
+  const stage::Size visible = visibleSize(stage());
   barPosition = {visible.width / 2, visible.height / 2 - 34 * visible.height / 100};
-  settings().setBool(kIsOnLoadingKey, true);
+  stage().settings().setBool(kIsOnLoadingKey, true);
 
-  auto strip = stage::Sprite::create(kOverlayStripPicture);
+  auto strip = stage::Sprite::create(stage(), kOverlayStripPicture);
   strip->setName(kOverlayStripNode);
   strip->setPosition(barPosition);
   overlayStrip = strip.get();
   overlayBackdrop->addChild(strip, 3);
 
-  auto bar = stage::ProgressBar::create(stage::Sprite::create(kOverlayBarPicture));
+  auto bar = stage::ProgressBar::create(stage::Sprite::create(stage(), kOverlayBarPicture));
   bar->setName(kOverlayBarNode);
   bar->setBarChangeRate({1, 0});
   bar->setMidpoint({0, 0.5f});
@@ -62,10 +60,10 @@ void loadAd::showImage() {
   overlayBar = bar.get();
   overlayBackdrop->addChild(bar, 5);
 
-  const int useCase = settings().getInt(kUseCaseKey, 2);
-  settings().setInt(kLoadKey, 1);
-  const int fillSeconds = settings().getInt(kLoadKey, 5);
-  const int showSeconds = settings().getInt(kShowKey, 1);
+  const int useCase = stage().settings().getInt(kUseCaseKey, 2);
+  stage().settings().setInt(kLoadKey, 1);
+  const int fillSeconds = stage().settings().getInt(kLoadKey, 5);
+  const int showSeconds = stage().settings().getInt(kShowKey, 1);
   // Any other use case leaves the overlay up with nothing timed.
   if (useCase != 1 && useCase != 2) return;
   fillBar(static_cast<float>(fillSeconds));
@@ -76,8 +74,8 @@ void loadAd::showImage() {
 void loadAd::fillBar(float fillSeconds) {
   overlayBar->runAction(stage::Sequence::create(
       stage::DelayTime::create(1.0), stage::ProgressTo::create(fillSeconds, 100),
-      stage::CallFunc::create([] { settings().setBool(kIsOnLoadingKey, false); }),
-      stage::CallFunc::create([] { stage::Stage::current().log().debug("i am back form hell"); }),
+      stage::CallFunc::create([this] { stage().settings().setBool(kIsOnLoadingKey, false); }),
+      stage::CallFunc::create([this] { stage().log().debug("i am back form hell"); }),
       stage::DelayTime::create(0.2), stage::CallFunc::create([this] { removeOverlay(); })));
 }
 
@@ -89,7 +87,7 @@ void loadAd::removeOverlay() {
   overlayStrip = nullptr;
   overlayBar = nullptr;
   if (hostMenu != nullptr) hostMenu->setEnabled(true);
-  settings().setBool(kBigBannerLoadKey, true);
+  stage().settings().setBool(kBigBannerLoadKey, true);
 }
 
 }  // namespace stablestyle

@@ -18,6 +18,7 @@ namespace stablestyle {
 
 class loadAd : public Music {
  public:
+  explicit loadAd(stage::Stage& stage) : Music(stage) {}
   // Remembers the screen (and a menu to disable meanwhile, or null) and starts the overlay.
   void loadInterAd(stage::Node* layer, stage::Menu* menu);
   // Builds the backdrop, strip and bar over the host layer and starts their timing.

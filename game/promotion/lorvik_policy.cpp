@@ -26,11 +26,9 @@ constexpr int kBackdropZ = 0;
 constexpr int kPageZ = 0;
 constexpr int kCrossZ = 8;
 
-stage::Settings& settings() { return stage::Stage::current().settings(); }
-
-stage::Sprite* addSprite(stage::Node* layer, const char* picture, const char* name,
-                         stage::Vec2 position, int z) {
-  auto sprite = stage::Sprite::create(picture);
+stage::Sprite* addSprite(stage::Stage& stage, stage::Node* layer, const char* picture,
+                         const char* name, stage::Vec2 position, int z) {
+  auto sprite = stage::Sprite::create(stage, picture);
   sprite->setName(name);
   sprite->setPosition(position);
   layer->addChild(sprite, z);
@@ -39,9 +37,10 @@ stage::Sprite* addSprite(stage::Node* layer, const char* picture, const char* na
 
 }  // namespace
 
-std::shared_ptr<lorvikPolicy> lorvikPolicy::createlorvikPolicy(stage::Menu* menu,
+std::shared_ptr<lorvikPolicy> lorvikPolicy::createlorvikPolicy(stage::Stage& stage,
+                                                               stage::Menu* menu,
                                                                stage::Node* owner) {
-  auto policy = std::make_shared<lorvikPolicy>();
+  auto policy = std::make_shared<lorvikPolicy>(stage);
   if (!policy->init(menu, owner)) return nullptr;
   return policy;
 }
@@ -55,7 +54,7 @@ bool lorvikPolicy::init(stage::Menu* menu, stage::Node* owner) {
   auto listener = stage::EventListenerTouchOneByOne::create();
   listener->setSwallowTouches(true);
   listener->onTouchBegan = [this](stage::Touch* touch) { return onTouchBegan(touch); };
-  stage::Stage::current().dispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+  stage().dispatcher().addEventListenerWithSceneGraphPriority(listener, this);
 
   if (menu != nullptr) {
     menu->setEnabled(false);
@@ -65,10 +64,11 @@ bool lorvikPolicy::init(stage::Menu* menu, stage::Node* owner) {
 }
 
 void lorvikPolicy::showpolicyBg() {
-  policyPanel = addSprite(this, kPolicyPanelPicture, kPolicyPanelNode, kPanelPosition, kPanelZ);
-  policyBackdrop =
-      addSprite(this, kPolicyBackdropPicture, kPolicyBackdropNode, kPanelPosition, kBackdropZ);
-  if (!settings().getBool(kPrivacyLoadKey, false)) {
+  policyPanel =
+      addSprite(stage(), this, kPolicyPanelPicture, kPolicyPanelNode, kPanelPosition, kPanelZ);
+  policyBackdrop = addSprite(stage(), this, kPolicyBackdropPicture, kPolicyBackdropNode,
+                             kPanelPosition, kBackdropZ);
+  if (!stage().settings().getBool(kPrivacyLoadKey, false)) {
     auto page = stage::WebView::create();
     page->setName(kPolicyPageNode);
     page->loadURL(build::privacyUrl());
@@ -78,7 +78,8 @@ void lorvikPolicy::showpolicyBg() {
     policyPage = page.get();
     addChild(page, kPageZ);
   }
-  policyCross = addSprite(this, kPolicyCrossPicture, kPolicyCrossNode, kCrossPosition, kCrossZ);
+  policyCross =
+      addSprite(stage(), this, kPolicyCrossPicture, kPolicyCrossNode, kCrossPosition, kCrossZ);
   policyCross->setScale(kCrossScale);
 }
 
@@ -92,7 +93,7 @@ bool lorvikPolicy::onTouchBegan(stage::Touch* touch) {
 }
 
 void lorvikPolicy::closePolicy() {
-  settings().setBool(kPrivacyLoadKey, true);
+  stage().settings().setBool(kPrivacyLoadKey, true);
   policyPanel->setVisible(false);
   if (policyPage != nullptr) {
     removeChild(policyPage);

@@ -12,6 +12,7 @@ namespace stage {
 class Menu;
 class Node;
 class Sprite;
+class Stage;
 class WebView;
 struct Touch;
 }  // namespace stage
@@ -23,7 +24,9 @@ class lorvikPolicy : public stage::Layer, public Music {
   // A new pop-up for `owner` (with a menu to disable and hide, or null), set up but still
   // empty; null when its set-up fails. The owner adds it at local z-order 3, then calls
   // showpolicyBg.
-  static std::shared_ptr<lorvikPolicy> createlorvikPolicy(stage::Menu* menu, stage::Node* owner);
+  static std::shared_ptr<lorvikPolicy> createlorvikPolicy(stage::Stage& stage, stage::Menu* menu,
+                                                          stage::Node* owner);
+  explicit lorvikPolicy(stage::Stage& stage) : Music(stage) {}
 
   using stage::Layer::init;
   bool init(stage::Menu* menu, stage::Node* owner);

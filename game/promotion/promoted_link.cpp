@@ -39,8 +39,7 @@ bool isOpenableLink(const std::string& link) {
          kOpenableSchemes.end();
 }
 
-bool openPromotedLink(const std::string& link) {
-  stage::Stage& stage = stage::Stage::current();
+bool openPromotedLink(stage::Stage& stage, const std::string& link) {
   if (!isOpenableLink(link)) {
     stage.log().warning("promotion link not opened (scheme or characters not allowed): %s",
                         link.c_str());

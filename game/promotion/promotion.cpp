@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "build_settings.h"
 #include "promotion/feed_tags.h"
 #include "promotion/promotion_feed_names.h"
 #include "stage/stage.h"
@@ -12,14 +11,6 @@ namespace stablestyle {
 using namespace feed_names;
 
 namespace {
-
-std::unique_ptr<Promotion>& slot() {
-  static std::unique_ptr<Promotion> instance;
-  return instance;
-}
-
-stage::Stage& current() { return stage::Stage::current(); }
-stage::Settings& settings() { return current().settings(); }
 
 // Each batch tags its tasks, so that a completion reaches the handlers of the batch that
 // started it, whichever batch was started last.
@@ -37,18 +28,16 @@ std::string bodyText(const stage::HttpResponse& response) {
 
 }  // namespace
 
-Promotion* Promotion::instance() {
-  if (!slot()) slot().reset(new Promotion());
-  return slot().get();
-}
-
-void Promotion::resetForTesting() { slot().reset(); }
-
-Promotion::Promotion() : downloader_(std::make_unique<stage::Downloader>()) {
+Promotion::Promotion(stage::Stage& stage, std::string base)
+    : stage_(stage),
+      base_(std::move(base)),
+      downloader_(std::make_unique<stage::Downloader>(stage)) {
   downloader_->setOnSuccess([this](const stage::DownloadTask& task) { onTaskSucceeded(task); });
   downloader_->setOnFailure(
       [this](const stage::DownloadTask& task, int, const std::string&) { onTaskFailed(task); });
 }
+
+stage::Settings& Promotion::settings() const { return stage_.settings(); }
 
 void Promotion::callForLinks() {
   if (settings().getBool(kBannerDoneKey)) return;
@@ -56,19 +45,18 @@ void Promotion::callForLinks() {
 }
 
 void Promotion::callforMoreApps() {
-  current().log().debug("11.1");
+  stage_.log().debug("11.1");
   if (settings().getBool(kMoreAppsDoneKey)) return;
-  current().log().debug("11.2");
+  stage_.log().debug("11.2");
   requestFeed(Feed::moreApps);
-  current().log().debug("11.4");
-  current().log().debug("11.3");
+  stage_.log().debug("11.4");
+  stage_.log().debug("11.3");
 }
 
 void Promotion::requestFeed(Feed feed) {
   const bool banner = feed == Feed::banner;
-  const std::string url =
-      std::string(build::promotionBase()) + (banner ? kBannerFeedPath : kMoreAppsFeedPath);
-  stage::HttpClient& client = current().http();
+  const std::string url = base_ + (banner ? kBannerFeedPath : kMoreAppsFeedPath);
+  stage::HttpClient& client = stage_.http();
   client.get(url, kRequestTag, [this, banner, &client](const stage::HttpResponse& response) {
     if (banner) {
       onHttpRequestCompletedBigBanner(&client, response);
@@ -120,8 +108,8 @@ void Promotion::onHttpRequestCompletedMoreApps(stage::HttpClient*,
   if (moreAppNames_.empty() || moreAppImages_.empty() || moreAppLinks_.empty()) return;
   const int names = static_cast<int>(moreAppNames_.size());
   if (names > kMoreAppsStoredEntries) {
-    current().log().info("more-apps feed: %d entries, the %d past the first %d dropped", names,
-                         names - kMoreAppsStoredEntries, kMoreAppsStoredEntries);
+    stage_.log().info("more-apps feed: %d entries, the %d past the first %d dropped", names,
+                      names - kMoreAppsStoredEntries, kMoreAppsStoredEntries);
   }
   for (int i = 0; i < std::min(names, kMoreAppsStoredEntries); ++i) {
     settings().setString(moreAppNameKey(i), moreAppNames_[i]);
@@ -152,7 +140,7 @@ void Promotion::startBatch(Feed feed, const std::vector<std::string>& urls,
   if (!downloader_) return;
   const bool banner = feed == Feed::banner;
   settings().setBool(kLoadingImagesKey, true);
-  const std::string writable = current().assets().writablePath();
+  const std::string writable = stage_.assets().writablePath();
   const std::string id =
       (banner ? kBannerTaskPrefix : kMoreAppsTaskPrefix) + std::to_string(++batchesStarted_);
   const std::size_t count = std::min(urls.size(), fileNames.size());
@@ -161,8 +149,8 @@ void Promotion::startBatch(Feed feed, const std::vector<std::string>& urls,
     const int index = static_cast<int>(i);
     settings().setString(banner ? bannerPathKey(index) : moreAppPathKey(index), path);
     if (!banner) {
-      current().log().debug("dd :: url : %s  , namne : %s%s", urls[i].c_str(), writable.c_str(),
-                            fileNames[i].c_str());
+      stage_.log().debug("dd :: url : %s  , namne : %s%s", urls[i].c_str(), writable.c_str(),
+                         fileNames[i].c_str());
     }
     downloader_->createDownloadFileTask(urls[i], path, id);
   }
@@ -175,9 +163,9 @@ void Promotion::onTaskSucceeded(const stage::DownloadTask& task) {
     settings().setBool(kBannerDoneKey, true);
     return;
   }
-  current().log().debug("Set True");
+  stage_.log().debug("Set True");
   settings().setBool(kMoreAppsDoneKey, true);
-  current().log().debug("fName : %s", task.storagePath.c_str());
+  stage_.log().debug("fName : %s", task.storagePath.c_str());
   settings().setBool(kInternetOffKey, true);
 }
 
@@ -185,15 +173,15 @@ void Promotion::onTaskSucceeded(const stage::DownloadTask& task) {
 // trigger asks for that feed again; the count only keeps growing.
 void Promotion::onTaskFailed(const stage::DownloadTask& task) {
   ++finishedTasks_;
-  current().log().debug("Error !!");
+  stage_.log().debug("Error !!");
   if (isBannerTask(task)) {
     settings().setString(kBannerResponseKey, kEmptyValue);
     settings().setBool(kBannerDoneKey, false);
-    current().log().debug("Set True False 0");
+    stage_.log().debug("Set True False 0");
   } else {
     settings().setString(kMoreAppsResponseKey, kEmptyValue);
     settings().setBool(kMoreAppsDoneKey, false);
-    current().log().debug("Set True False 3");
+    stage_.log().debug("Set True False 3");
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The promotion feed client: fetches the banner feed and the more-apps feed, keeps what they
 // say in the settings store and downloads the pictures they name into the writable directory.
-// A process-wide singleton made on first use.
+// The application object owns the one client of the process and makes it on first use;
+// instance() is the view of it.
 
 #include <memory>
 #include <string>
@@ -9,11 +10,19 @@
 
 #include "stage/network.h"
 
+namespace stage {
+class Settings;
+class Stage;
+}  // namespace stage
+
 namespace stablestyle {
 
 class Promotion {
  public:
+  // The client owned by the application of the process (AppDelegate::instance()).
   static Promotion* instance();
+  // A client on `stage` that asks the server at `base` (the feeds' paths follow it).
+  Promotion(stage::Stage& stage, std::string base);
 
   // Requests the banner feed unless "downloadBigBanner" is true.
   void callForLinks();
@@ -35,19 +44,17 @@ class Promotion {
 
   int finishedTasks() const { return finishedTasks_; }
 
-  // Drops the singleton so the next instance() starts afresh (tests run many launches in one
-  // process).
-  static void resetForTesting();
-
  private:
   enum class Feed { banner, moreApps };
-  Promotion();
+  stage::Settings& settings() const;
   void requestFeed(Feed feed);
   void startBatch(Feed feed, const std::vector<std::string>& urls,
                   const std::vector<std::string>& fileNames);
   void onTaskSucceeded(const stage::DownloadTask& task);
   void onTaskFailed(const stage::DownloadTask& task);
 
+  stage::Stage& stage_;
+  std::string base_;
   std::unique_ptr<stage::Downloader> downloader_;
   int finishedTasks_ = 0;
   int batchesStarted_ = 0;

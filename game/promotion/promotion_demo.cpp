@@ -17,8 +17,6 @@ using namespace promotion_names;
 
 namespace {
 
-stage::Settings& settings() { return stage::Stage::current().settings(); }
-
 constexpr const char* kDemoBackdropPicture = "promotion/demoBackdrop.png";
 constexpr const char* kDemoPromotionPicture = "promotion/moreAppsButton.png";
 constexpr stage::Vec2 kPromotionButtonPosition{90, 555};
@@ -30,14 +28,14 @@ constexpr double kPollSeconds = 2.0;
 
 }  // namespace
 
-std::shared_ptr<stage::Scene> PromotionDemo::scene() {
+std::shared_ptr<stage::Scene> PromotionDemo::scene(stage::Stage& stage) {
   auto scene = stage::Scene::create();
-  if (auto layer = create()) scene->addChild(layer, 0);
+  if (auto layer = create(stage)) scene->addChild(layer, 0);
   return scene;
 }
 
-std::shared_ptr<PromotionDemo> PromotionDemo::create() {
-  return stage::createNode<PromotionDemo>();
+std::shared_ptr<PromotionDemo> PromotionDemo::create(stage::Stage& stage) {
+  return stage::createNode<PromotionDemo>(stage);
 }
 
 bool PromotionDemo::init() {
@@ -45,7 +43,7 @@ bool PromotionDemo::init() {
   setName(kPromotionDemoLayerName);
   busy = false;
 
-  auto backdrop = stage::Sprite::create(kDemoBackdropPicture);
+  auto backdrop = stage::Sprite::create(stage(), kDemoBackdropPicture);
   backdrop->setName("backdrop");
   backdrop->setPosition(480, 320);
   addChild(backdrop, 0);
@@ -53,14 +51,14 @@ bool PromotionDemo::init() {
   auto listener = stage::EventListenerTouchOneByOne::create();
   listener->setSwallowTouches(true);
   listener->onTouchBegan = [this](stage::Touch* touch) { return onTouchBegan(touch); };
-  stage::Stage::current().dispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+  stage().dispatcher().addEventListenerWithSceneGraphPriority(listener, this);
 
-  auto button = stage::Sprite::create(kDemoPromotionPicture);
+  auto button = stage::Sprite::create(stage(), kDemoPromotionPicture);
   button->setName(kPromotionButtonNode);
   button->setPosition(kPromotionButtonPosition);
   promotionButton = button.get();
   addChild(button, 1);
-  auto next = stage::Sprite::create(kNextPicture);
+  auto next = stage::Sprite::create(stage(), kNextPicture);
   next->setName("nextButton");
   next->setPosition(kNextButtonPosition);
   nextButton = next.get();
@@ -71,9 +69,9 @@ bool PromotionDemo::init() {
 
 void PromotionDemo::onEnter() {
   loadInterAd(this, nullptr);
-  addChild(BigBannerPromotion::scene(1, 2), kPromotionLocalZ);
+  addChild(BigBannerPromotion::scene(stage(), 1, 2), kPromotionLocalZ);
   loadBigBanner();
-  auto menu = exitMenu::createExitMenu(nullptr, this);
+  auto menu = exitMenu::createExitMenu(stage(), nullptr, this);
   if (menu != nullptr) {
     menu->setGlobalZOrder(kExitMenuGlobalZ);
     exitMenuLayer = menu.get();
@@ -84,16 +82,16 @@ void PromotionDemo::onEnter() {
 
 void PromotionDemo::loadBigBanner() {
   busy = true;
-  if (settings().getBool(kBigBannerCrossKey, false)) {
+  if (stage().settings().getBool(kBigBannerCrossKey, false)) {
     busy = false;
-    stage::Stage::current().log().debug("promotion demo: banner closed, play is open");
+    stage().log().debug("promotion demo: banner closed, play is open");
     return;
   }
   stage::after(this, kPollSeconds, [this] { loadBigBanner(); });
 }
 
 void PromotionDemo::moreappCheck() {
-  if (settings().getBool(kMoreAppClickKey, false)) {
+  if (stage().settings().getBool(kMoreAppClickKey, false)) {
     busy = false;
     return;
   }
@@ -114,17 +112,17 @@ void PromotionDemo::openMoreApps() {
   busy = true;
   stopAllEffect();
   playEffect(music_names::kSelectionSound, false);
-  settings().setBool(kMoreAppClickKey, false);
+  stage().settings().setBool(kMoreAppClickKey, false);
   moreappCheck();
-  addChild(GamePlay::scene(1, 2), kPromotionLocalZ);
+  addChild(GamePlay::scene(stage(), 1, 2), kPromotionLocalZ);
 }
 
 void PromotionDemo::moveOn() {
   stopAllEffect();
   disableSceneTouch();
   playEffect(music_names::kSelectionSound, false);
-  stage::Stage::current().dispatcher().removeAllEventListeners();
-  runWithInterScene(scene());
+  stage().dispatcher().removeAllEventListeners();
+  runWithInterScene(scene(stage()));
 }
 
 }  // namespace stablestyle

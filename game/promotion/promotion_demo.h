@@ -12,6 +12,7 @@
 namespace stage {
 class Scene;
 class Sprite;
+class Stage;
 struct Touch;
 }  // namespace stage
 
@@ -21,8 +22,9 @@ class exitMenu;
 
 class PromotionDemo : public stage::Layer, public loadAd {
  public:
-  static std::shared_ptr<stage::Scene> scene();
-  static std::shared_ptr<PromotionDemo> create();
+  static std::shared_ptr<stage::Scene> scene(stage::Stage& stage);
+  static std::shared_ptr<PromotionDemo> create(stage::Stage& stage);
+  explicit PromotionDemo(stage::Stage& stage) : loadAd(stage) {}
 
   bool init() override;
   void onEnter() override;

@@ -8,25 +8,14 @@ namespace stablestyle {
 
 using namespace promotion_names;
 
-namespace {
-
-void callHost(const char* method, int placement) {
-  stage::Stage::current().host().callVoidInt(build::hostActivityClass(), method, placement);
-}
-
-}  // namespace
-
-Root* Root::getInstance() {
-  // Never destroyed: the host may be called until the process ends.
-  static Root* const instance = new Root();
-  return instance;
-}
-
-Root::Root() : deviceId(kDefaultDeviceId) {
+Root::Root(stage::Stage& stage) : stage_(stage), deviceId(kDefaultDeviceId) {
   // An empty answer means the host has no such method; the default id stays.
-  std::string answer =
-      stage::Stage::current().host().callString(build::hostActivityClass(), kHostUniqueId);
+  std::string answer = stage_.host().callString(build::hostActivityClass(), kHostUniqueId);
   if (!answer.empty()) deviceId = std::move(answer);
+}
+
+void Root::callHost(const char* method, int placement) {
+  stage_.host().callVoidInt(build::hostActivityClass(), method, placement);
 }
 
 void Root::loadAds(int placement) { callHost(kHostLoadAd, placement); }

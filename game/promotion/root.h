@@ -4,13 +4,19 @@
 
 #include <string>
 
+namespace stage {
+class Stage;
+}
+
 namespace stablestyle {
 
 class Root {
  public:
-  // The process-wide bridge, made on first use (asking the host for the device id) and never
-  // destroyed.
+  // The bridge owned by the application of the process (AppDelegate::instance()), made on
+  // first use.
   static Root* getInstance();
+  // A bridge to the host of `stage`; asks the host for the device id.
+  explicit Root(stage::Stage& stage);
 
   // `placement` 1 is the banner ad, 2 the full-screen ad.
   void loadAds(int placement);
@@ -21,7 +27,8 @@ class Root {
   const std::string& getDeviceId() const { return deviceId; }
 
  private:
-  Root();
+  void callHost(const char* method, int placement);
+  stage::Stage& stage_;
   std::string deviceId;
 };
 

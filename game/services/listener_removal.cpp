@@ -6,8 +6,8 @@
 
 namespace stablestyle {
 
-void removeTouchAndKeyListeners() {
-  stage::EventDispatcher& dispatcher = stage::Stage::current().dispatcher();
+void removeTouchAndKeyListeners(stage::Stage& stage) {
+  stage::EventDispatcher& dispatcher = stage.dispatcher();
   dispatcher.removeEventListenersForKind(stage::EventListener::Kind::touchOneByOne);
   dispatcher.removeEventListenersForKind(stage::EventListener::Kind::touchAllAtOnce);
   dispatcher.removeEventListenersForKind(stage::EventListener::Kind::keyboard);

@@ -15,29 +15,29 @@ using namespace music_names;
 
 namespace {
 
-stage::Settings& settings() { return stage::Stage::current().settings(); }
-stage::Audio& audio() { return stage::Stage::current().audio(); }
-
 constexpr double kSceneFadeSeconds = 0.5;
 
 }  // namespace
 
-Music::Music() : soundOn_(settings().getBool(kSoundStateKey, true)) {
+Music::Music(stage::Stage& stage)
+    : stage_(stage), soundOn_(stage.settings().getBool(kSoundStateKey, true)) {
   setbackGroundMusicVolume(soundOn_ ? 1.0f : 0.0f);
 }
 
-void Music::setbackGroundMusicVolume(float volume) { audio().setBackgroundMusicVolume(volume); }
+void Music::setbackGroundMusicVolume(float volume) {
+  stage_.audio().setBackgroundMusicVolume(volume);
+}
 
 void Music::playbackGroundMusic(const char* path) {
-  stage::Stage::current().log().debug("sound is on?? %d", soundOn_ ? 1 : 0);
-  if (soundOn_) audio().playBackgroundMusic(path, true);
+  stage_.log().debug("sound is on?? %d", soundOn_ ? 1 : 0);
+  if (soundOn_) stage_.audio().playBackgroundMusic(path, true);
 }
 
 unsigned int Music::playEffect(const char* path, bool loop) {
-  return audio().playEffect(path, loop, 1.0f, 0.0f, 1.0f);
+  return stage_.audio().playEffect(path, loop, 1.0f, 0.0f, 1.0f);
 }
 
-void Music::stopAllEffect() { audio().stopAllEffects(); }
+void Music::stopAllEffect() { stage_.audio().stopAllEffects(); }
 
 void Music::addSoundButton(float x, float y, stage::Node* layer) {
   addSoundButton(stage::Vec2{x, y}, layer);
@@ -46,7 +46,8 @@ void Music::addSoundButton(float x, float y, stage::Node* layer) {
 void Music::addSoundButton(stage::Vec2 point, stage::Node* layer) {
   const char* picture = soundOn_ ? kSoundOnPicture : kSoundOffPicture;
   auto item = stage::MenuItemImage::create(
-      picture, picture, [this](stage::MenuItemImage* tapped) { menuSoundCallback(tapped); });
+      stage_, picture, picture,
+      [this](stage::MenuItemImage* tapped) { menuSoundCallback(tapped); });
   item->setName(kSoundButtonNode);
   item->setPosition(point);
   auto menu = stage::Menu::create(item);
@@ -61,25 +62,25 @@ void Music::menuSoundCallback(stage::MenuItemImage* item) {
 }
 
 void Music::toggleSound() {
-  const bool touchEnabled = settings().getBool(kTouchStateKey, true);
+  const bool touchEnabled = stage_.settings().getBool(kTouchStateKey, true);
   if (soundButton_ != nullptr) {
     soundButton_->runAction(
         stage::Sequence::create(stage::EaseCubicInOut::create(stage::ScaleTo::create(0.2, 0.8f)),
                                 stage::EaseCubicInOut::create(stage::ScaleTo::create(0.2, 1.0f))));
   }
-  stage::Stage::current().log().debug("is touch :: %d", touchEnabled ? 1 : 0);
+  stage_.log().debug("is touch :: %d", touchEnabled ? 1 : 0);
   if (!touchEnabled) return;
   if (soundOn_) {
-    settings().setBool(kSoundStateKey, false);
+    stage_.settings().setBool(kSoundStateKey, false);
     soundOn_ = false;
     setbackGroundMusicVolume(0.0f);
-    stage::Stage::current().log().debug("sound off call");
+    stage_.log().debug("sound off call");
     showButtonPicture(kSoundOffPicture);
   } else {
-    settings().setBool(kSoundStateKey, true);
+    stage_.settings().setBool(kSoundStateKey, true);
     soundOn_ = true;
     setbackGroundMusicVolume(1.0f);
-    stage::Stage::current().log().debug("sound on call");
+    stage_.log().debug("sound on call");
     playbackGroundMusic(kBackgroundMusic);
     showButtonPicture(kSoundOnPicture);
   }
@@ -105,26 +106,26 @@ void Music::hideSoundBtn() {
 
 // While the exit panel shows it holds the lock: a release that was on its way (a closed banner's
 // or more-apps screen's, an earlier hide's) would open play under the panel.
-void releaseSceneTouch() {
-  if (settings().getBool(promotion_names::kExitVisibleKey, false)) return;
-  settings().setBool(kTouchStateKey, true);
+void releaseSceneTouch(stage::Settings& settings) {
+  if (settings.getBool(promotion_names::kExitVisibleKey, false)) return;
+  settings.setBool(kTouchStateKey, true);
 }
 
-void Music::enableSceneTouch() { releaseSceneTouch(); }
+void Music::enableSceneTouch() { releaseSceneTouch(stage_.settings()); }
 
-void Music::disableSceneTouch() { settings().setBool(kTouchStateKey, false); }
+void Music::disableSceneTouch() { stage_.settings().setBool(kTouchStateKey, false); }
 
-bool Music::isSceneTouchEnable() { return settings().getBool(kTouchStateKey, true); }
+bool Music::isSceneTouchEnable() { return stage_.settings().getBool(kTouchStateKey, true); }
 
 void Music::runScene(std::shared_ptr<stage::Scene> scene) {
-  stage::Stage::current().replaceScene(std::move(scene), kSceneFadeSeconds);
+  stage_.replaceScene(std::move(scene), kSceneFadeSeconds);
 }
 
 void Music::runWithInterScene(std::shared_ptr<stage::Scene> scene) { runScene(std::move(scene)); }
 
 void Music::playAnimation(stage::Node* node, int count, const char* prefix, float delay,
                           int repeats, bool reverse) {
-  auto animation = stage::Animation::create();
+  auto animation = stage::Animation::create(stage_);
   animation->setDelayPerUnit(delay);
   animation->setLoops(1);
   const std::string base = prefix;

@@ -1,7 +1,9 @@
 #pragma once
 // The sound service that nearly every screen inherits beside its layer type: background music
 // and effects, the sound on/off button with its persisted state, the persisted global touch
-// lock, the one scene switch (a 0.5 s fade) and frame-by-frame picture animations.
+// lock, the one scene switch (a 0.5 s fade) and frame-by-frame picture animations. It holds the
+// stage that the screen is made for: a screen reaches the stage's services through stage(),
+// already while it builds its tree (before it is attached).
 
 #include <memory>
 
@@ -12,19 +14,24 @@ class Menu;
 class MenuItemImage;
 class Node;
 class Scene;
+class Settings;
+class Stage;
 }  // namespace stage
 
 namespace stablestyle {
 
 // Releases the global touch lock ("touchState" true), unless the exit panel shows: it holds the
 // lock until it is hidden, whatever else asks.
-void releaseSceneTouch();
+void releaseSceneTouch(stage::Settings& settings);
 
 class Music {
  public:
   // Reads "soundState" (default true) and sets the music volume to 1.0 or 0.0 from it.
-  Music();
+  explicit Music(stage::Stage& stage);
   virtual ~Music() = default;
+
+  // The stage the screen is made for (non-owning; it outlives the screen).
+  stage::Stage& stage() const { return stage_; }
 
   void setbackGroundMusicVolume(float volume);
   // Logs "sound is on?? %d"; with sound on starts `path` looping, else nothing.
@@ -62,6 +69,7 @@ class Music {
  private:
   void showButtonPicture(const char* picture);
 
+  stage::Stage& stage_;
   bool soundOn_ = true;
   stage::MenuItemImage* soundButton_ = nullptr;
   stage::Menu* buttonMenu_ = nullptr;

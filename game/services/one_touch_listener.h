@@ -15,7 +15,7 @@ void listenToOneTouch(Screen* screen) {
   listener->onTouchMoved = [screen](stage::Touch* touch) { screen->onTouchMoved(touch); };
   listener->onTouchEnded = [screen](stage::Touch* touch) { screen->onTouchEnded(touch); };
   listener->onTouchCancelled = [screen](stage::Touch* touch) { screen->onTouchCancelled(touch); };
-  stage::Stage::current().dispatcher().addEventListenerWithSceneGraphPriority(listener, screen);
+  screen->stage().dispatcher().addEventListenerWithSceneGraphPriority(listener, screen);
 }
 
 }  // namespace stablestyle

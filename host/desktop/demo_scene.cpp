@@ -104,16 +104,18 @@ void moveTo(stage::Node& node, Vec2 world) {
 
 class DemoLayer : public stage::Layer {
  public:
+  explicit DemoLayer(stage::Stage& stage) : stage_(stage) {}
+
   bool build(const std::string& sceneFile) {
     setName("DemoScene");
     addChild(std::make_shared<Backdrop>(), -10);
-    std::shared_ptr<stage::Node> tree = stage::loadSceneNode(sceneFile);
+    std::shared_ptr<stage::Node> tree = stage::loadSceneNode(stage_, sceneFile);
     if (!tree) return false;
     addChild(tree, 0);
     home_ = tree->childByName("home");
     sparkles_ = dynamic_cast<stage::ParticleSystem*>(tree->childByName("sparkles"));
     burst_ = dynamic_cast<stage::ParticleSystem*>(tree->childByName("burst"));
-    std::shared_ptr<stage::Timeline> timeline = stage::loadTimeline(sceneFile);
+    std::shared_ptr<stage::Timeline> timeline = stage::loadTimeline(stage_, sceneFile);
     tree->runAction(timeline);
     timeline->play("fly", true);
     for (const char* name : {"butterfly0", "butterfly1", "butterfly2"}) {
@@ -126,12 +128,12 @@ class DemoLayer : public stage::Layer {
 
   void onEnter() override {
     stage::Layer::onEnter();
-    stage::Stage::current().audio().playBackgroundMusic("bg.mp3", true);
+    stage_.audio().playBackgroundMusic("bg.mp3", true);
   }
 
  private:
-  static void flutter(stage::Node& butterfly) {
-    auto animation = stage::Animation::create();
+  void flutter(stage::Node& butterfly) {
+    auto animation = stage::Animation::create(stage_);
     for (int i = 1; i <= kButterflyFrames; ++i) {
       animation->addSpriteFrameWithFile("butterfly1/" + std::to_string(i) + ".png");
     }
@@ -140,7 +142,7 @@ class DemoLayer : public stage::Layer {
   }
 
   void addMenu() {
-    auto item = stage::MenuItemImage::create("camera.png", "camera.png",
+    auto item = stage::MenuItemImage::create(stage_, "camera.png", "camera.png",
                                              [this](stage::MenuItemImage*) { tapped(); });
     item->setName("demoButton");
     item->setPosition(480, 120);
@@ -151,13 +153,11 @@ class DemoLayer : public stage::Layer {
   }
 
   void tapped() {
-    stage::Stage& s = stage::Stage::current();
-    s.log().info("demo: button tapped");
-    s.audio().playEffect("sounds/selection.mp3");
+    stage_.log().info("demo: button tapped");
+    stage_.audio().playEffect("sounds/selection.mp3");
     if (burst_) burst_->resetSystem();
-    s.captureScreen("demo-capture.png", [](bool ok, const std::string& path) {
-      stage::Stage::current().log().info("demo: capture %s %s", ok ? "written to" : "failed for",
-                                         path.c_str());
+    stage_.captureScreen("demo-capture.png", [this](bool ok, const std::string& path) {
+      stage_.log().info("demo: capture %s %s", ok ? "written to" : "failed for", path.c_str());
     });
   }
 
@@ -173,20 +173,19 @@ class DemoLayer : public stage::Layer {
     touch->onTouchEnded = [this](stage::Touch* t) {
       follow(t->location);
       if (dragging_) {
-        stage::Stage::current().log().info("demo: dropped home at %d %d",
-                                           static_cast<int>(std::lround(t->location.x)),
-                                           static_cast<int>(std::lround(t->location.y)));
+        stage_.log().info("demo: dropped home at %d %d",
+                          static_cast<int>(std::lround(t->location.x)),
+                          static_cast<int>(std::lround(t->location.y)));
       }
       dragging_ = false;
     };
     touch->onTouchCancelled = [this](stage::Touch*) { dragging_ = false; };
     auto keys = stage::EventListenerKeyboard::create();
-    keys->onKeyReleased = [](stage::KeyCode k) {
-      stage::Stage& s = stage::Stage::current();
-      s.log().info("demo: key %d", static_cast<int>(k));
-      if (static_cast<int>(k) == kQuitKey) s.terminate(0);
+    keys->onKeyReleased = [this](stage::KeyCode k) {
+      stage_.log().info("demo: key %d", static_cast<int>(k));
+      if (static_cast<int>(k) == kQuitKey) stage_.terminate(0);
     };
-    auto& dispatcher = stage::Stage::current().dispatcher();
+    auto& dispatcher = stage_.dispatcher();
     dispatcher.addEventListenerWithSceneGraphPriority(touch, this);
     dispatcher.addEventListenerWithSceneGraphPriority(keys, this);
   }
@@ -199,6 +198,7 @@ class DemoLayer : public stage::Layer {
     }
   }
 
+  stage::Stage& stage_;
   stage::Node* home_ = nullptr;
   stage::ParticleSystem* sparkles_ = nullptr;
   stage::ParticleSystem* burst_ = nullptr;
@@ -207,22 +207,21 @@ class DemoLayer : public stage::Layer {
 
 }  // namespace
 
-std::shared_ptr<stage::Scene> makeDemoScene(const std::string& sceneFile) {
-  auto layer = std::make_shared<DemoLayer>();
+std::shared_ptr<stage::Scene> makeDemoScene(stage::Stage& stage, const std::string& sceneFile) {
+  auto layer = std::make_shared<DemoLayer>(stage);
   if (!layer->build(sceneFile)) return nullptr;
   auto scene = stage::Scene::create();
   scene->addChild(layer);
   return scene;
 }
 
-bool DemoApplication::didFinishLaunching() {
-  stage::Stage& s = stage::Stage::current();
+bool DemoApplication::didFinishLaunching(stage::Stage& s) {
   auto view = std::make_unique<stage::View>("Stable Style");
   view->setDesignResolutionSize(960, 640, stage::ResolutionPolicy::exactFit);
   s.setView(std::move(view));
   s.setAnimationInterval(1.0 / 30);
   for (const char* dir : kSearchDirectories) s.assets().addSearchPath(dir);
-  std::shared_ptr<stage::Scene> scene = makeDemoScene(sceneFile_);
+  std::shared_ptr<stage::Scene> scene = makeDemoScene(s, sceneFile_);
   if (!scene) {
     s.log().error("demo: cannot build the demonstration scene from %s", sceneFile_.c_str());
     return false;
@@ -231,14 +230,14 @@ bool DemoApplication::didFinishLaunching() {
   return true;
 }
 
-void DemoApplication::didEnterBackground() {
-  stage::Stage::current().stopAnimation();
-  stage::Stage::current().log().info("demo: background");
+void DemoApplication::didEnterBackground(stage::Stage& s) {
+  s.stopAnimation();
+  s.log().info("demo: background");
 }
 
-void DemoApplication::willEnterForeground() {
-  stage::Stage::current().startAnimation();
-  stage::Stage::current().log().info("demo: foreground");
+void DemoApplication::willEnterForeground(stage::Stage& s) {
+  s.startAnimation();
+  s.log().info("demo: foreground");
 }
 
 }  // namespace stablestyle::desktop

@@ -17,21 +17,22 @@
 
 namespace stage {
 class Scene;
-}
+class Stage;
+}  // namespace stage
 
 namespace stablestyle::desktop {
 
-// A new demonstration scene built from `sceneFile` (a path or an asset name).
-std::shared_ptr<stage::Scene> makeDemoScene(const std::string& sceneFile);
+// A new demonstration scene on `stage` built from `sceneFile` (a path or an asset name).
+std::shared_ptr<stage::Scene> makeDemoScene(stage::Stage& stage, const std::string& sceneFile);
 
 // Configures the stage as the game does (960 x 640 exact fit, 1/30 s, the search directories)
 // and runs the demonstration scene; background and foreground stop and restart the frame loop.
 class DemoApplication : public stage::Application {
  public:
   explicit DemoApplication(std::string sceneFile) : sceneFile_(std::move(sceneFile)) {}
-  bool didFinishLaunching() override;
-  void didEnterBackground() override;
-  void willEnterForeground() override;
+  bool didFinishLaunching(stage::Stage& stage) override;
+  void didEnterBackground(stage::Stage& stage) override;
+  void willEnterForeground(stage::Stage& stage) override;
 
  private:
   std::string sceneFile_;

@@ -10,7 +10,6 @@
 #include <sstream>
 
 #include "app/app_entry.h"
-#include "build_settings.h"
 #include "demo_scene.h"
 #include "desktop_platform.h"
 #include "desktop_ports.h"
@@ -88,15 +87,15 @@ struct Launch {
 Launch chooseApplication(const DesktopOptions& o, const ProgramFiles& files) {
   Launch launch;
   if (o.scene != kDemoSceneName) {
-    std::function<std::shared_ptr<stage::Scene>()> first;
+    std::function<std::shared_ptr<stage::Scene>(stage::Stage&)> first;
     if (!o.scene.empty()) {
-      first = [name = o.scene, unknown = launch.unknownScene] {
-        auto scene = makeSceneByName(name);
+      first = [name = o.scene, unknown = launch.unknownScene](stage::Stage& stage) {
+        auto scene = makeSceneByName(stage, name);
         *unknown = scene == nullptr;
         return scene;
       };
     }
-    launch.app = makeApplication(std::move(first));
+    launch.app = makeApplication(std::move(first), o.promotionBase);
   }
   if (!launch.app) launch.app = std::make_unique<DemoApplication>(files.demoScene);
   return launch;
@@ -165,7 +164,6 @@ int runProgram(const DesktopOptions& o, const ProgramFiles& files) {
       return 1;
     }
   }
-  if (!o.promotionBase.empty()) build::setPromotionBase(o.promotionBase);
 
   DesktopPlatform dp = makeDesktopPlatform(mode, window.get(), o.assets, *writable);
   DesktopTerminator* terminator = dp.terminator;
@@ -186,7 +184,7 @@ int runProgram(const DesktopOptions& o, const ProgramFiles& files) {
   const std::size_t first = driver.applyPresets(script);
   stage.setSurfaceAttributes(launch.app->surfaceAttributes());
   int status = 0;
-  if (!launch.app->didFinishLaunching()) {
+  if (!launch.app->didFinishLaunching(stage)) {
     say("the application did not launch");
     status = 1;
   } else if (*launch.unknownScene) {

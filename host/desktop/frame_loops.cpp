@@ -18,7 +18,7 @@ void HeadlessLoop::frame() {
 }
 
 bool HeadlessLoop::drawNow() {
-  if (!stage_.platform().renderer->hasPixels()) return false;
+  if (!stage_.hasPixels()) return false;
   stage_.drawFrame();
   return true;
 }
@@ -31,9 +31,9 @@ WindowLoop::WindowLoop(stage::Stage& stage, stage::Application& app, stage::sdl:
     stage_.touch(phase, id, at);
   };
   handlers_.key = [this](stage::KeyCode key, bool pressed) { stage_.key(key, pressed); };
-  handlers_.background = [&app] { app.didEnterBackground(); };
+  handlers_.background = [this, &app] { app.didEnterBackground(stage_); };
   handlers_.foreground = [this, &app] {
-    app.willEnterForeground();
+    app.willEnterForeground(stage_);
     pacer_.restart();
   };
   handlers_.quit = [this] { closed_ = true; };

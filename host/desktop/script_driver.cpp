@@ -66,10 +66,10 @@ bool ScriptDriver::execute(const ScriptCommand& c, std::string& error) {
       stage_.key(static_cast<stage::KeyCode>(c.keyCode), false);
       return true;
     case CommandKind::background:
-      app_.didEnterBackground();
+      app_.didEnterBackground(stage_);
       return true;
     case CommandKind::foreground:
-      app_.willEnterForeground();
+      app_.willEnterForeground(stage_);
       return true;
     case CommandKind::shot:
       return shot(c.word, error);
@@ -142,16 +142,15 @@ bool ScriptDriver::executeStroke(const ScriptCommand& c, std::string& error) {
 }
 
 bool ScriptDriver::shot(const std::string& file, std::string& error) {
-  stage::Renderer& renderer = *stage_.platform().renderer;
-  renderer.keepNextFrame();
-  if (!renderer.hasPixels() || !loop_.drawNow()) {
+  stage_.keepNextFrame();
+  if (!stage_.hasPixels() || !loop_.drawNow()) {
     stage_.log().warning("shot %s skipped: this run draws no pixels", file.c_str());
     return true;
   }
   const std::filesystem::path path = std::filesystem::path(shotsDir_) / file;
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
-  if (!renderer.writeLastFrame(path.string())) {
+  if (!stage_.writeLastFrame(path.string())) {
     error = "cannot write " + path.string();
     return false;
   }

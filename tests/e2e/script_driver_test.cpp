@@ -35,9 +35,9 @@ class SteppingLoop : public FrameLoop {
 
 class QuietApplication : public stage::Application {
  public:
-  bool didFinishLaunching() override { return true; }
-  void didEnterBackground() override {}
-  void willEnterForeground() override {}
+  bool didFinishLaunching(stage::Stage&) override { return true; }
+  void didEnterBackground(stage::Stage&) override {}
+  void willEnterForeground(stage::Stage&) override {}
 };
 
 std::shared_ptr<stage::Node> box(const std::string& name, Vec2 centre) {

@@ -30,7 +30,7 @@ std::string shellQuoted(const std::string& s) { return "'" + s + "'"; }
 
 struct Activity {
   const char* layer;
-  std::shared_ptr<stage::Scene> (*factory)();
+  std::shared_ptr<stage::Scene> (*factory)(stage::Stage&);
   bool homeToMainMenu;
 };
 
@@ -49,7 +49,7 @@ bool isBuilt(const Activity& activity) {
     options.searchPaths.push_back(dir);
   }
   stagetest::HeadlessStage h(options);
-  std::shared_ptr<stage::Scene> scene = activity.factory();
+  std::shared_ptr<stage::Scene> scene = activity.factory(h.stage());
   return scene->findShallowest("homeButton") != nullptr;
 }
 

@@ -275,7 +275,7 @@ TEST(Tweens, ProgressToMovesAProgressBarsPercentage) {
 // ever it starts over.
 TEST(Animate, ShowsOnePicturePerDelayAndLoops) {
   HeadlessStage h;
-  auto animation = stage::Animation::create();
+  auto animation = stage::Animation::create(h.stage());
   for (const char* p : {"pictures/size-37x23.png", "pictures/absent.png", "pictures/size-640x2.png",
                         "pictures/size-41x17-baseline.jpg"}) {
     animation->addSpriteFrameWithFile(p);

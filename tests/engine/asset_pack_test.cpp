@@ -158,6 +158,49 @@ TEST(AssetPack, HasTheSharedPicturesSoundsAndParticles) {
   EXPECT_TRUE(absent.empty()) << listed(absent);
 }
 
+// The names the item grid, the snapshot and the dress-up activity load from the pack.
+TEST(AssetPack, HasTheItemGridSnapshotAndDressUpFiles) {
+  std::vector<std::string> names = {"scenes/snapShot.csb",     "scenes/DressUp.csb",
+                                    "scenes/DressUpPony.csb",  "scenes/DressUpHandIndi.csb",
+                                    "scenes/MakeUpBackBg.csb", "particles/shinestar.plist",
+                                    "sounds/camera.mp3",       "sounds/completion.mp3",
+                                    "sounds/save.mp3",         "sounds/DressUpstart.mp3"};
+  for (int r = 0; r <= 10; ++r) names.push_back("sounds/Exp/" + std::to_string(r) + ".mp3");
+  for (int r = 0; r <= 3; ++r) {
+    names.push_back("sounds/DressUpitemApply/" + std::to_string(r) + ".mp3");
+  }
+  for (int c = 1; c <= 4; ++c) {
+    for (int n = 1; n <= 12; ++n) {
+      const std::string folder = "DressUp/Applieditem" + std::to_string(c) + "/";
+      names.push_back(folder + std::to_string(n) + ".png");
+      names.push_back(folder + "Small/" + std::to_string(n) + ".png");
+    }
+  }
+  std::vector<std::string> absent;
+  for (const auto& name : names) {
+    if (!fs::is_regular_file(kRoot / name)) absent.push_back(name);
+  }
+  EXPECT_TRUE(absent.empty()) << listed(absent);
+}
+
+// A child sees a real choice: no two items of a category share their picture.
+TEST(AssetPack, TheTwelveDressUpItemsOfACategoryDiffer) {
+  std::vector<std::string> same;
+  for (int c = 1; c <= 4; ++c) {
+    const std::string folder = "DressUp/Applieditem" + std::to_string(c) + "/";
+    for (int n = 1; n <= 12; ++n) {
+      for (int m = n + 1; m <= 12; ++m) {
+        const fs::path a = kRoot / (folder + std::to_string(n) + ".png");
+        const fs::path b = kRoot / (folder + std::to_string(m) + ".png");
+        if (fs::exists(a) && slurp(a) == slurp(b)) {
+          same.push_back(folder + std::to_string(n) + " = " + std::to_string(m));
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(same.empty()) << listed(same);
+}
+
 TEST(AssetPack, CopiedFilesEqualTheirSources) {
   std::vector<std::string> differ;
   for (const Promise* p : promisesOf(Promise::Kind::Copy)) {
@@ -420,7 +463,7 @@ TEST(AssetPack, ParticleDefinitionsParseAndLoad) {
       continue;
     }
     stage.missing().clear();
-    auto system = stage::ParticleSystem::create(file);
+    auto system = stage::ParticleSystem::create(stage, file);
     for (const auto& [kind, name] : stage.missing().entries()) {
       problems.push_back(file + ": missing " + kind + " \"" + name + "\"");
     }

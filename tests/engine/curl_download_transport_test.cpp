@@ -87,7 +87,7 @@ class CurlDownloadTest : public ::testing::Test {
   HttpTestServer server;
   TempDir store;  // the storage directory, apart from the stage's own
   NetStage net;
-  stage::Downloader downloader;
+  stage::Downloader downloader{net.stage()};
   std::vector<Outcome> outcomes;
 };
 
@@ -223,7 +223,7 @@ TEST(CurlDownloadShutdown, StageDestroyedMidDownloadKeepsTheOldPicture) {
   int reported = 0;
   {
     NetStage net;
-    stage::Downloader downloader;
+    stage::Downloader downloader(net.stage());
     downloader.setOnSuccess([&](const DownloadTask&) { ++reported; });
     downloader.setOnFailure([&](const DownloadTask&, int, const std::string&) { ++reported; });
     downloader.createDownloadFileTask(server.url("/p.jpg"), path);

@@ -45,15 +45,19 @@ bool waitForQueued(const stage::MainQueue& queue) {
 
 class CurlHttpTest : public ::testing::Test {
  protected:
-  // Sends one GET through the stage's client and steps frames until it completes.
-  std::optional<HttpResponse> fetch(const std::string& url, const std::string& tag = "t") {
+  // Sends one GET through the client of `on` and steps frames until it completes.
+  std::optional<HttpResponse> fetchOn(NetStage& on, const std::string& url,
+                                      const std::string& tag = "t") {
     std::optional<HttpResponse> got;
-    net->http().get(url, tag, [&](const HttpResponse& r) {
+    on->http().get(url, tag, [&](const HttpResponse& r) {
       handlerThreads.push_back(std::this_thread::get_id());
       got = r;
     });
-    if (!net.stepUntil([&] { return got.has_value(); })) ADD_FAILURE() << "no completion";
+    if (!on.stepUntil([&] { return got.has_value(); })) ADD_FAILURE() << "no completion";
     return got;
+  }
+  std::optional<HttpResponse> fetch(const std::string& url, const std::string& tag = "t") {
+    return fetchOn(net, url, tag);
   }
 
   HttpTestServer server;
@@ -174,9 +178,11 @@ TEST_F(CurlHttpTest, TransfersAreBoundedInSizeAndTime) {
   };
   for (const Bound& c : cases) {
     SCOPED_TRACE(c.what);
-    net->platform().http = std::make_unique<stage::curl::CurlHttpTransport>(c.limits);
+    NetStage limited({.platformSetup = [&c](stage::Platform& p) {
+      p.http = std::make_unique<stage::curl::CurlHttpTransport>(c.limits);
+    }});
     server.route("/feed", c.route);
-    const auto got = fetch(server.url("/feed"));
+    const auto got = fetchOn(limited, server.url("/feed"));
     ASSERT_TRUE(got);
     EXPECT_FALSE(got->succeeded);
     EXPECT_FALSE(got->error.empty());

@@ -26,8 +26,8 @@ class MenuTouch : public testing::Test {
     auto scene = stage::Scene::create();
     layer = stage::Layer::create();
     scene->addChild(layer);
-    item =
-        stage::MenuItemImage::create(kPicture, kPressed, [this](stage::MenuItemImage*) { ++taps; });
+    item = stage::MenuItemImage::create(h.stage(), kPicture, kPressed,
+                                        [this](stage::MenuItemImage*) { ++taps; });
     item->setPosition(100, 100);
     menu = stage::Menu::create(item);
     menu->setPosition(0, 0);
@@ -131,7 +131,7 @@ TEST_F(MenuTouch, ACallbackMayRemoveTheMenu) {
 
 TEST(MenuPlacement, AMenuStartsAtTheDesignCentreAndItsItemsCountFromThere) {
   stagetest::HeadlessStage h;
-  auto item = stage::MenuItemImage::create(kPicture, kPicture, nullptr);
+  auto item = stage::MenuItemImage::create(h.stage(), kPicture, kPicture, nullptr);
   auto menu = stage::Menu::create(item);
   EXPECT_EQ(menu->position(), (Vec2{480, 320}));
   EXPECT_EQ(item->contentSize(), (stage::Size{37, 23}));

@@ -58,10 +58,10 @@ struct Responses {
 };
 
 TEST(HttpClient, ACompletionFromAWorkerThreadIsDeliveredOnTheMainThreadAtTheNextFrame) {
-  stagetest::HeadlessStage h;
   auto* transport = new ThreadedHttp;
-  h->platform().http.reset(transport);
-  stage::HttpClient client;
+  stagetest::HeadlessStage h(
+      {.platformSetup = [transport](stage::Platform& p) { p.http.reset(transport); }});
+  stage::HttpClient client(h.stage());
   client.setConnectTimeout(5);
   Responses responses;
 
@@ -90,7 +90,7 @@ TEST(HttpClient, ACompletionFromAWorkerThreadIsDeliveredOnTheMainThreadAtTheNext
 
 TEST(HttpClient, TheOfflineBackendFailsEveryRequestAndSaysSo) {
   stagetest::HeadlessStage h;
-  stage::HttpClient client;
+  stage::HttpClient client(h.stage());
   Responses responses;
   client.get("http://127.0.0.1:8765/mobileGameAd2.xml", "moreapps", responses.handler());
   EXPECT_TRUE(responses.got.empty());
@@ -107,10 +107,10 @@ TEST(HttpClient, TheOfflineBackendFailsEveryRequestAndSaysSo) {
 }
 
 TEST(HttpClient, NonHttpAddressesFailWithoutARequest) {
-  stagetest::HeadlessStage h;
   auto* transport = new ThreadedHttp;
-  h->platform().http.reset(transport);
-  stage::HttpClient client;
+  stagetest::HeadlessStage h(
+      {.platformSetup = [transport](stage::Platform& p) { p.http.reset(transport); }});
+  stage::HttpClient client(h.stage());
   Responses responses;
   for (const char* url : {"market://details?id=x", "NULL", ""})
     client.get(url, "t", responses.handler());
@@ -151,10 +151,10 @@ struct DownloadLog {
 };
 
 TEST(Downloader, ReportsEachTaskToTheSuccessOrFailureHandlerOnTheMainThread) {
-  stagetest::HeadlessStage h;
   auto* transport = new ManualDownloads;
-  h->platform().downloads.reset(transport);
-  stage::Downloader downloader;
+  stagetest::HeadlessStage h(
+      {.platformSetup = [transport](stage::Platform& p) { p.downloads.reset(transport); }});
+  stage::Downloader downloader(h.stage());
   DownloadLog log;
   log.install(downloader);
   const std::string a = h.writableDir() + "/gameName0.jpg", b = h.writableDir() + "/gameName1.jpg";
@@ -179,12 +179,12 @@ TEST(Downloader, ReportsEachTaskToTheSuccessOrFailureHandlerOnTheMainThread) {
 }
 
 TEST(Downloader, CompletionsAfterTheDownloaderIsGoneAreDropped) {
-  stagetest::HeadlessStage h;
   auto* transport = new ManualDownloads;
-  h->platform().downloads.reset(transport);
+  stagetest::HeadlessStage h(
+      {.platformSetup = [transport](stage::Platform& p) { p.downloads.reset(transport); }});
   DownloadLog log;
   {
-    stage::Downloader downloader;
+    stage::Downloader downloader(h.stage());
     log.install(downloader);
     downloader.createDownloadFileTask("http://127.0.0.1/a.jpg", h.writableDir() + "/a.jpg", "a");
     downloader.createDownloadFileTask("http://127.0.0.1/b.jpg", h.writableDir() + "/b.jpg", "b");

@@ -182,6 +182,7 @@ TEST(NodeTransform, RotationIsClockwiseAndConversionsGoBothWays) {
 TEST(NodeLookup, PathsShallowestAndRecordedMisses) {
   stagetest::HeadlessStage h;
   auto root = named("root");
+  root->setStage(&h.stage());  // misses are recorded on the stage of the tree
   auto a = named("a"), ax = named("x"), deepT = named("t");
   auto b = named("b"), bt = named("t"), c = named("c"), ct = named("t");
   root->addChild(a);

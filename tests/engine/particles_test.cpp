@@ -33,7 +33,8 @@ ParticleDefinition plain() {
 
 // A system on a running scene.
 struct Emitter {
-  Emitter(HeadlessStage& h, const ParticleDefinition& d) : system(ParticleSystem::create(d)) {
+  Emitter(HeadlessStage& h, const ParticleDefinition& d)
+      : system(ParticleSystem::create(h.stage(), d)) {
     scene->addChild(system);
     h->runWithScene(scene);
   }
@@ -194,7 +195,7 @@ TEST(Particles, MissingOrBrokenDefinitionsGiveAnInactiveSystem) {
   h->runWithScene(scene);
   for (const char* file : {"absent.plist", "broken.plist"}) {
     SCOPED_TRACE(file);
-    std::shared_ptr<ParticleSystem> system = ParticleSystem::create(file);
+    std::shared_ptr<ParticleSystem> system = ParticleSystem::create(h.stage(), file);
     ASSERT_NE(system, nullptr);
     scene->addChild(system);
     EXPECT_FALSE(system->isActive());

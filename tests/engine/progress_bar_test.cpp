@@ -15,7 +15,8 @@ using stage::Vec2;
 
 TEST(ProgressBar, ShowsTheShareOfThePictureThatGrowsFromTheMidpoint) {
   stagetest::HeadlessStage h;
-  auto bar = stage::ProgressBar::create(stage::Sprite::create("pictures/size-640x2.png"));
+  auto bar =
+      stage::ProgressBar::create(stage::Sprite::create(h.stage(), "pictures/size-640x2.png"));
   ASSERT_EQ(bar->contentSize(), (stage::Size{640, 2}));
   struct Case {
     Vec2 midpoint, rate;
@@ -44,7 +45,8 @@ TEST(ProgressBar, ShowsTheShareOfThePictureThatGrowsFromTheMidpoint) {
 
 TEST(ProgressBar, DrawsTheShownPartWithMatchingTextureCoordinates) {
   stagetest::HeadlessStage h;
-  auto bar = stage::ProgressBar::create(stage::Sprite::create("pictures/size-640x2.png"));
+  auto bar =
+      stage::ProgressBar::create(stage::Sprite::create(h.stage(), "pictures/size-640x2.png"));
   bar->setMidpoint({0, 0.5f});
   stage::DrawList list;
   bar->draw(list, stage::Affine::identity(), {});

@@ -243,12 +243,12 @@ TEST(SceneFiles, MissingAndBrokenFilesAreRecordedEveryTimeWithoutACrash) {
   stagetest::writeFile(assets.file("sf_broken.csb"), R"({"root": {"colour": [1, 2, 3]}})");
   HeadlessStage h({.assetRoot = assets.path()});
 
-  EXPECT_EQ(stage::loadSceneNode("sf_absent.csb"), nullptr);
-  std::shared_ptr<stage::Timeline> timeline = stage::loadTimeline("sf_absent.csb");
+  EXPECT_EQ(stage::loadSceneNode(h.stage(), "sf_absent.csb"), nullptr);
+  std::shared_ptr<stage::Timeline> timeline = stage::loadTimeline(h.stage(), "sf_absent.csb");
   ASSERT_NE(timeline, nullptr);
   EXPECT_FALSE(timeline->hasAnimation("any"));
-  EXPECT_EQ(stage::loadSceneNode("sf_broken.csb"), nullptr);
-  EXPECT_EQ(stage::loadSceneNode("sf_broken.csb"), nullptr);
+  EXPECT_EQ(stage::loadSceneNode(h.stage(), "sf_broken.csb"), nullptr);
+  EXPECT_EQ(stage::loadSceneNode(h.stage(), "sf_broken.csb"), nullptr);
   EXPECT_EQ(h->missing().entries(), (Misses{{"file", "sf_absent.csb"},
                                             {"file", "sf_absent.csb"},
                                             {"file", "sf_broken.csb"},

@@ -17,7 +17,7 @@ constexpr const char* kWide = "pictures/size-640x2.png";
 
 TEST(Sprite, TakesItsSizeFromThePictureAndIsCentredOnItsPosition) {
   stagetest::HeadlessStage h;
-  auto s = stage::Sprite::create(kSmall);
+  auto s = stage::Sprite::create(h.stage(), kSmall);
   ASSERT_TRUE(s && s->texture());
   EXPECT_EQ(s->contentSize(), (stage::Size{37, 23}));
   s->setPosition(100, 100);
@@ -27,7 +27,7 @@ TEST(Sprite, TakesItsSizeFromThePictureAndIsCentredOnItsPosition) {
 
 TEST(Sprite, AMissingPictureGivesAnEmptyRecordedSprite) {
   stagetest::HeadlessStage h;
-  auto s = stage::Sprite::create("pictures/none.png");
+  auto s = stage::Sprite::create(h.stage(), "pictures/none.png");
   ASSERT_TRUE(s);
   EXPECT_EQ(s->texture(), nullptr);
   EXPECT_EQ(s->contentSize(), (stage::Size{0, 0}));
@@ -40,7 +40,7 @@ TEST(Sprite, AMissingPictureGivesAnEmptyRecordedSprite) {
 
 TEST(Sprite, ReplacingThePictureResizesTheSprite) {
   stagetest::HeadlessStage h;
-  auto s = stage::Sprite::create(kSmall);
+  auto s = stage::Sprite::create(h.stage(), kSmall);
   s->setPosition(0, 0);
   s->setTexture(kWide);
   EXPECT_EQ(s->contentSize(), (stage::Size{640, 2}));
@@ -52,7 +52,7 @@ TEST(Sprite, DrawsItsPictureThroughTheWorldTransform) {
   auto scene = stage::Scene::create();
   auto holder = stage::Node::create();
   holder->setPosition(100, 0);
-  auto s = stage::Sprite::create(kSmall);
+  auto s = stage::Sprite::create(h.stage(), kSmall);
   s->setPosition(50, 50);
   holder->addChild(s);
   scene->addChild(holder);
@@ -75,7 +75,7 @@ TEST(Sprite, DrawsItsPictureThroughTheWorldTransform) {
 
 TEST(Sprite, KeepsItsPictureWhenTheCacheDropsEverything) {
   stagetest::HeadlessStage h;
-  auto s = stage::Sprite::create(kSmall);
+  auto s = stage::Sprite::create(h.stage(), kSmall);
   std::weak_ptr<const stage::Texture> picture = s->texture();
   h->textures().removeAll();
   EXPECT_FALSE(picture.expired());

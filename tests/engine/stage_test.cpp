@@ -181,16 +181,30 @@ TEST(StageScenes, TheFirstSceneIsEnteredAndFinishedAtOnceAndTraced) {
   EXPECT_TRUE(h.trace.contains("scene", {{"name", "MainMenu"}}));
 }
 
-TEST(StageCurrent, TheLastConstructedLiveStageIsCurrent) {
-  auto outer = std::make_unique<HeadlessStage>();
-  EXPECT_EQ(&stage::Stage::current(), &outer->stage());
-  {
-    HeadlessStage inner;
-    EXPECT_EQ(&stage::Stage::current(), &inner.stage());
-  }
-  EXPECT_EQ(&stage::Stage::current(), &outer->stage());
-  outer.reset();
-  EXPECT_FALSE(stage::Stage::hasCurrent());
+// A node finds its stage through the tree it is in: the scene a stage runs (or is about to run)
+// carries it, a child added to a node of that tree takes it, and it stays with a node that is
+// taken out again; a tree that no stage has seen has none.
+TEST(StageOfANode, ComesFromTheSceneItIsAttachedTo) {
+  HeadlessStage h, other;
+  auto scene = stage::Scene::create();
+  auto layer = stage::Node::create();
+  auto leaf = stage::Node::create();
+  layer->addChild(leaf);
+  scene->addChild(layer);
+  EXPECT_EQ(leaf->findStage(), nullptr);
+
+  h->runWithScene(scene);
+  EXPECT_EQ(scene->findStage(), &h.stage());
+  EXPECT_EQ(leaf->findStage(), &h.stage()) << "added before the scene ran: through its ancestors";
+  auto late = stage::Node::create();
+  leaf->addChild(late);
+  leaf->removeChild(late.get());
+  EXPECT_EQ(late->findStage(), &h.stage()) << "taken from the parent it was added to";
+
+  auto next = stage::Scene::create();
+  other->replaceScene(next, 1.0);
+  EXPECT_EQ(next->findStage(), &other.stage()) << "a pending scene knows its stage already";
+  EXPECT_EQ(leaf->findStage(), &h.stage());
 }
 
 TEST(StageCapture, ARendererWithoutPixelsReportsFailure) {

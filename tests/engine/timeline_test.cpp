@@ -22,12 +22,13 @@ using Misses = std::vector<std::pair<std::string, std::string>>;
 // tl_panel.csb on a running scene; btn0 pulses (frames 0..30), row/btn1 slides (40..80), the
 // badge changes picture (90..110), and a track aims at an absent node "ghost".
 struct Panel {
-  explicit Panel(HeadlessStage& h, bool onStage = true) {
+  explicit Panel(HeadlessStage& h, bool onStage = true)
+      : stage(h.stage()), tree(stage::loadSceneNode(stage, kPanel)) {
     h->runWithScene(scene);
     if (onStage) scene->addChild(tree);
   }
   std::shared_ptr<stage::Timeline> timeline() {
-    std::shared_ptr<stage::Timeline> t = stage::loadTimeline(kPanel);
+    std::shared_ptr<stage::Timeline> t = stage::loadTimeline(stage, kPanel);
     tree->runAction(t);
     return t;
   }
@@ -35,8 +36,9 @@ struct Panel {
   stage::Node* btn1() const { return tree->findByPath("row/btn1"); }
   stage::Sprite* badge() const { return dynamic_cast<stage::Sprite*>(tree->findByPath("badge")); }
 
+  stage::Stage& stage;
   std::shared_ptr<stage::Scene> scene = stage::Scene::create();
-  std::shared_ptr<stage::Node> tree = stage::loadSceneNode(kPanel);
+  std::shared_ptr<stage::Node> tree;
 };
 
 TEST(Timeline, PlaysOnceLoopsAnotherAndPausesWithTwoTimelinesOfOneFileOnOneNode) {
@@ -170,7 +172,7 @@ TEST(Timeline, AnUnknownAnimationIsRecordedAndChangesNothing) {
   EXPECT_FALSE(t->hasAnimation("pulse2"));
 
   // The timeline of a file that is not there is empty: playing on it only records the miss.
-  std::shared_ptr<stage::Timeline> none = stage::loadTimeline("tl_absent.csb");
+  std::shared_ptr<stage::Timeline> none = stage::loadTimeline(h.stage(), "tl_absent.csb");
   ASSERT_NE(none, nullptr);
   p.tree->runAction(none);
   none->play("pulse", true);

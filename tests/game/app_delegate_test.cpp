@@ -7,7 +7,6 @@
 
 #include "app/app_entry.h"
 #include "app/app_names.h"
-#include "build_settings.h"
 #include "promotion/promotion.h"
 #include "stage/actions.h"
 #include "stage/layer.h"
@@ -18,7 +17,7 @@ namespace {
 
 using namespace stablestyle;
 
-std::shared_ptr<stage::Scene> bareScene() {
+std::shared_ptr<stage::Scene> bareScene(stage::Stage&) {
   auto scene = stage::Scene::create();
   auto layer = stage::Layer::create();
   layer->setName("Bare");
@@ -26,21 +25,19 @@ std::shared_ptr<stage::Scene> bareScene() {
   return scene;
 }
 
+// Nothing listens on the discard port: the feed requests fail at once.
+constexpr const char* kNoServer = "http://127.0.0.1:9";
+
 class Launch : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Promotion::resetForTesting();
-    build::setPromotionBase("http://127.0.0.1:9");
-  }
-  void TearDown() override { Promotion::resetForTesting(); }
   stagetest::HeadlessStage h{{.realAssets = true}};
 };
 
 TEST_F(Launch, ConfiguresTheStageAndCreatesTheNamedView) {
   h->setView(nullptr);
-  AppDelegate app(bareScene);
+  AppDelegate app(bareScene, kNoServer);
   EXPECT_EQ(app.surfaceAttributes(), (stage::SurfaceAttributes{8, 8, 8, 8, 24, 8, 0}));
-  ASSERT_TRUE(app.didFinishLaunching());
+  ASSERT_TRUE(app.didFinishLaunching(h.stage()));
 
   ASSERT_NE(h->view(), nullptr);
   EXPECT_EQ(h->view()->name(), "thisGame");
@@ -60,8 +57,8 @@ TEST_F(Launch, ConfiguresTheStageAndCreatesTheNamedView) {
 
 TEST_F(Launch, KeepsAViewTheStageAlreadyHas) {
   h->setView(std::make_unique<stage::View>("hostView"));
-  AppDelegate app(bareScene);
-  app.didFinishLaunching();
+  AppDelegate app(bareScene, kNoServer);
+  app.didFinishLaunching(h.stage());
   EXPECT_EQ(h->view()->name(), "hostView");
 }
 
@@ -70,11 +67,13 @@ TEST_F(Launch, KeepsAViewTheStageAlreadyHas) {
 TEST_F(Launch, ClearsTheFourFlagsAfterMakingTheFirstSceneBeforeTheFeedRequests) {
   for (const char* key : app_names::kLaunchResetKeys) h->settings().setBool(key, true);
   h.trace.clear();
-  AppDelegate app([this] {
-    h->settings().setBool("firstSceneMade", false);
-    return bareScene();
-  });
-  app.didFinishLaunching();
+  AppDelegate app(
+      [this](stage::Stage& stage) {
+        h->settings().setBool("firstSceneMade", false);
+        return bareScene(stage);
+      },
+      kNoServer);
+  app.didFinishLaunching(h.stage());
 
   std::vector<std::string> order;
   for (const auto& e : h.trace.events()) {
@@ -110,15 +109,15 @@ TEST(NativeEntry, LogsItsNameAndKeepsANewApplication) {
 }
 
 TEST_F(Launch, BackgroundFreezesDelaysUntilForeground) {
-  AppDelegate app(bareScene);
-  app.didFinishLaunching();
+  AppDelegate app(bareScene, kNoServer);
+  app.didFinishLaunching(h.stage());
   bool fired = false;
   stage::after(h->runningScene(), 2.0, [&] { fired = true; });
   h.stepSeconds(1.0);
-  app.didEnterBackground();
+  app.didEnterBackground(h.stage());
   h.stepSeconds(5.0);
   EXPECT_FALSE(fired);
-  app.willEnterForeground();
+  app.willEnterForeground(h.stage());
   h.stepFrames(h.framesFor(1.0) - 1);
   EXPECT_FALSE(fired);
   h.stepFrames(1);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_delegate.h"
 #include "app/app_entry.h"
 #include "app/app_names.h"
 #include "app/level_up.h"
@@ -100,7 +101,7 @@ struct Screen {
 };
 
 void startByName(stage::Stage& stage, const char* name) {
-  stage.runWithScene(stablestyle::makeSceneByName(name));
+  stage.runWithScene(stablestyle::makeSceneByName(stage, name));
 }
 
 void startLevelUp(stage::Stage& stage) {
@@ -108,24 +109,24 @@ void startLevelUp(stage::Stage& stage) {
   auto below = stage::Layer::create();
   scene->addChild(below);
   stage.runWithScene(scene);
-  if (auto levelUp = stablestyle::LevelUp::createLevelUp(nullptr, below.get(), 1)) {
+  if (auto levelUp = stablestyle::LevelUp::createLevelUp(stage, nullptr, below.get(), 1)) {
     below->addChild(levelUp, 5);
     levelUp->showLevel();
   }
 }
 
-// Every screen the program starts by name, and the level-up pop-up; a new screen joins here.
 const Screen kScreens[] = {
-    {"splash", [](stage::Stage& s) { startByName(s, "splash"); }, "", false},
-    {"main-menu", [](stage::Stage& s) { startByName(s, "main-menu"); }, "playBtn", true},
-    {"selection", [](stage::Stage& s) { startByName(s, "selection"); }, "homeButton", true},
     {"cleaning", [](stage::Stage& s) { startByName(s, "cleaning"); }, "homeButton", true},
     {"spa", [](stage::Stage& s) { startByName(s, "spa"); }, "homeButton", true},
-    {"make-up", [](stage::Stage& s) { startByName(s, "make-up"); }, "homeButton", false},
-    {"dress-up", [](stage::Stage& s) { startByName(s, "dress-up"); }, "homeButton", true},
+    {"makeup", [](stage::Stage& s) { startByName(s, "makeup"); }, "homeButton", true},
+    // Not left: its home leads to the main menu, which is played in its own row.
+    {"dressup", [](stage::Stage& s) { startByName(s, "dressup"); }, "", true},
     {"promotion-demo", [](stage::Stage& s) { startByName(s, "promotion-demo"); }, "nextButton",
      true},
     {"level-up", startLevelUp, "home", false},
+    {"splash", [](stage::Stage& s) { startByName(s, "splash"); }, "", false},
+    {"main-menu", [](stage::Stage& s) { startByName(s, "main-menu"); }, "playBtn", true},
+    {"selection", [](stage::Stage& s) { startByName(s, "selection"); }, "homeButton", true},
 };
 
 class BrokenPack : public ::testing::TestWithParam<Screen> {
@@ -141,13 +142,14 @@ class BrokenPack : public ::testing::TestWithParam<Screen> {
       const std::string whole = stagetest::readFile(std::string(STAGE_ASSET_ROOT) + "/" + file);
       stagetest::writeFile(broken.string(), damaged(whole, damage));
     }
-    stablestyle::Promotion::resetForTesting();
     stagetest::HeadlessStage h(overlayOptions(overlay.path()));
+    stablestyle::AppDelegate app;  // owns the feed client and the host bridge
+    app.attach(h.stage());
     if (h->view() == nullptr) h->setView(std::make_unique<stage::View>("thisGame"));
     h->view()->setDesignResolutionSize(960, 640, stage::ResolutionPolicy::exactFit);
     GetParam().start(h.stage());
     h.stepSeconds(3.0);
-    tapNode(h, "cross", "BigBannerPromotion");
+    tapBannerCross(h);
     h.stepSeconds(2.5);
     const std::size_t exitShown = shownExitPanels(h);
     pressBack(h);
@@ -166,33 +168,28 @@ class BrokenPack : public ::testing::TestWithParam<Screen> {
     // The more-apps screen opens and closes.
     for (const char* button : {"apppromotionbtn", "promotionButton"}) tapNode(h, button);
     h.stepSeconds(1.0);
-    tapNode(h, "crossbtn", "GamePlay");
+    tapMoreAppsCross(h);
     h.stepSeconds(2.5);
     // The taps may have led on to another screen, whose banner is open.
-    if (stage::Node* cross = node(h, "cross", "BigBannerPromotion"); cross && cross->isVisible()) {
-      tapNode(h, "cross", "BigBannerPromotion");
-    }
+    tapBannerCross(h);
     h.stepSeconds(2.5);
     const std::size_t scenes = h.trace.count("scene");
     const std::string leave = GetParam().leaveButton;
     const bool canLeave = !leave.empty() && node(h, leave) != nullptr;
     if (canLeave) tapNode(h, leave);
-    h.stepSeconds(2.0);  // the main menu's play button changes the scene 1.5 s after the tap
+    h.stepSeconds(2.0);  // the main menu's play changes 1.5 s after the tap
     if (canLeave) {
-      EXPECT_GT(h.trace.count("scene"), scenes)
-          << "the leave button still works; scenes: " << sceneNames(h);
+      EXPECT_GT(h.trace.count("scene"), scenes) << "the leave button still works; scenes: "
+                                                << sceneNames(h);
     }
     EXPECT_EQ(h->validate(), "");
     h->missing().clear();
-    stablestyle::Promotion::resetForTesting();
   }
 
-  // The shallowest node called `name`, below the shallowest one called `within` when given.
-  static stage::Node* node(stagetest::HeadlessStage& h, const std::string& name,
-                           const std::string& within = {}) {
-    stage::Node* top = h->runningScene();
-    if (top != nullptr && !within.empty()) top = top->findShallowest(within);
-    return top != nullptr ? top->findShallowest(name) : nullptr;
+  static stage::Node* node(stagetest::HeadlessStage& h, const std::string& name) {
+    if (name.empty()) return nullptr;  // no such button (unnamed nodes are not buttons)
+    stage::Scene* scene = h->runningScene();
+    return scene != nullptr ? scene->findShallowest(name) : nullptr;
   }
   static void tap(stagetest::HeadlessStage& h, stage::Vec2 p) {
     h->touch(stage::TouchPhase::began, 1, p);
@@ -200,11 +197,28 @@ class BrokenPack : public ::testing::TestWithParam<Screen> {
     h->touch(stage::TouchPhase::ended, 1, p);
     h.stepFrames(1);
   }
-  static void tapNode(stagetest::HeadlessStage& h, const std::string& name,
-                      const std::string& within = {}) {
-    stage::Node* n = node(h, name, within);
+  static void tapNode(stagetest::HeadlessStage& h, const std::string& name) {
+    stage::Node* n = node(h, name);
     if (n == nullptr || n->parent() == nullptr) return;
     tap(h, n->parent()->convertToWorldSpace(n->boundingBox().center()));
+  }
+  // The banner's cross (a snapshot frame has a "cross" of its own), while it shows.
+  static void tapBannerCross(stagetest::HeadlessStage& h) { tapChild(h, "BigBannerland", "cross"); }
+  static void tapMoreAppsCross(stagetest::HeadlessStage& h) {
+    tapChild(h, "moreappPromotionland", "crossbtn");
+  }
+  static void tapChild(stagetest::HeadlessStage& h, const std::string& root,
+                       const std::string& child) {
+    stage::Node* parent = node(h, root);
+    stage::Node* n = parent != nullptr ? parent->findByPath(child) : nullptr;
+    if (n != nullptr && n->isVisible()) {
+      tap(h, parent->convertToWorldSpace(n->boundingBox().center()));
+    }
+  }
+  static std::string sceneNames(const stagetest::HeadlessStage& h) {
+    std::string out;
+    for (const auto& e : h.trace.named("scene")) out += e.fields.at("name").get<std::string>() + " ";
+    return out;
   }
   static void drag(stagetest::HeadlessStage& h, stage::Vec2 from, stage::Vec2 to) {
     h->touch(stage::TouchPhase::began, 1, from);
@@ -215,12 +229,6 @@ class BrokenPack : public ::testing::TestWithParam<Screen> {
     h->touch(stage::TouchPhase::ended, 1, to);
     h.stepFrames(1);
   }
-  static std::string sceneNames(const stagetest::HeadlessStage& h) {
-    std::string out;
-    for (const auto& e : h.trace.named("scene"))
-      out += e.fields.at("name").get<std::string>() + " ";
-    return out;
-  }
   static void pressBack(stagetest::HeadlessStage& h) {
     h->key(stage::KeyCode::back, true);
     h->key(stage::KeyCode::back, false);
@@ -229,8 +237,9 @@ class BrokenPack : public ::testing::TestWithParam<Screen> {
   // Whether `p` lies on a button that changes the scene (tapped last, on purpose) or opens the
   // more-apps screen, which holds the screen until its cross is tapped.
   static bool leavesTheScreen(stagetest::HeadlessStage& h, stage::Vec2 p) {
-    for (const char* name : {"homeButton", "nextButton", "home", "replay", "next",
-                             "apppromotionbtn", "promotionButton"}) {
+    for (const char* name :
+         {"homeButton", "nextButton", "home", "replay", "next", "playBtn", "boards0", "boards1",
+          "boards2", "boards3", "apppromotionbtn", "promotionButton", "moreFun", "privacybtn"}) {
       stage::Node* n = node(h, name);
       if (n != nullptr && n->parent() != nullptr &&
           n->boundingBox().contains(n->parent()->convertToNodeSpace(p))) {
@@ -272,9 +281,10 @@ TEST(BrokenCleaningPack, SaysWhatItLacksAndKeepsPlayOff) {
   const std::string whole =
       stagetest::readFile(std::string(STAGE_ASSET_ROOT) + "/scenes/Cleaning.csb");
   stagetest::writeFile(overlay.file("scenes/Cleaning.csb"), damaged(whole, Damage::halfTheNames));
-  stablestyle::Promotion::resetForTesting();
   stagetest::HeadlessStage h(overlayOptions(overlay.path()));
-  h->runWithScene(stablestyle::makeSceneByName("cleaning"));
+  stablestyle::AppDelegate app;  // owns the feed client and the host bridge
+  app.attach(h.stage());
+  h->runWithScene(stablestyle::makeSceneByName(h.stage(), "cleaning"));
   h.stepSeconds(1.0);
   bool said = false;
   for (const auto& e : h.trace.named("log")) {
@@ -286,7 +296,6 @@ TEST(BrokenCleaningPack, SaysWhatItLacksAndKeepsPlayOff) {
   EXPECT_TRUE(said);
   EXPECT_FALSE(h->missing().entries().empty());
   h->missing().clear();
-  stablestyle::Promotion::resetForTesting();
 }
 
 }  // namespace

@@ -138,9 +138,10 @@ TEST_F(CleaningFrame, AnIgnoredTouchIsNotFollowedByItsMoves) {
 
 // The listeners that making a scene of `factory` registers (they die with the scene).
 std::size_t listenersMadeBy(stage::EventDispatcher& dispatcher,
-                            std::shared_ptr<stage::Scene> (*factory)()) {
+                            std::shared_ptr<stage::Scene> (*factory)(stage::Stage&),
+                            stage::Stage& stage) {
   const std::size_t before = dispatcher.listenerCount();
-  std::shared_ptr<stage::Scene> scene = factory();
+  std::shared_ptr<stage::Scene> scene = factory(stage);
   return dispatcher.listenerCount() - before;
 }
 
@@ -150,13 +151,13 @@ TEST_F(CleaningFrame, HomeAndNextLockTouchAndSwitchThroughTheFade) {
   struct Case {
     const char* button;
     const char* leadsTo;
-    std::shared_ptr<stage::Scene> (*factory)();
+    std::shared_ptr<stage::Scene> (*factory)(stage::Stage&);
   };
   for (const Case c :
        {Case{"homeButton", "GamePlaySceneSelection", &stablestyle::makeSelectionScene},
         Case{"nextButton", "GamePlaySceneSpa", &stablestyle::makeSpaScene}}) {
     SCOPED_TRACE(c.button);
-    const std::size_t newListeners = listenersMadeBy(h->dispatcher(), c.factory);
+    const std::size_t newListeners = listenersMadeBy(h->dispatcher(), c.factory, h.stage());
     h.trace.clear();
     startPlaying();
     node(c.button)->setPosition(kPotHome);

@@ -21,10 +21,6 @@ class CleaningSteps : public CleaningPlay {
   static constexpr stage::Vec2 kAway{760, 420};
   static constexpr stage::Vec2 kPanelIn{480, 320};
 
-  std::string pictureOf(const std::string& path) {
-    auto* sprite = dynamic_cast<stage::Sprite*>(nodeAt(path));
-    return sprite != nullptr && sprite->texture() ? sprite->texture()->name() : "";
-  }
   // A touch-down on `path` that the scene takes: the object follows the next move.
   bool picksUp(const std::string& path) {
     down(centreOf(path));

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "app/app_delegate.h"
 #include "app/app_names.h"
 #include "promotion/promotion.h"
 #include "stage/event_dispatcher.h"
@@ -43,7 +44,7 @@ stagetest::HeadlessStageOptions levelUpOptions(const std::string& assetRoot = {}
 class LevelUpPopUp : public ::testing::Test {
  protected:
   explicit LevelUpPopUp(const std::string& assetRoot = {}) : h(levelUpOptions(assetRoot)) {
-    stablestyle::Promotion::resetForTesting();
+    app.attach(h.stage());
     if (h->view() == nullptr) h->setView(std::make_unique<stage::View>("thisGame"));
     h->view()->setDesignResolutionSize(960, 640, stage::ResolutionPolicy::exactFit);
   }
@@ -69,7 +70,8 @@ class LevelUpPopUp : public ::testing::Test {
     };
     h->dispatcher().addEventListenerWithSceneGraphPriority(listener, below.get());
     h->runWithScene(scene);
-    std::shared_ptr<LevelUp> created = LevelUp::createLevelUp(nullptr, below.get(), number);
+    std::shared_ptr<LevelUp> created =
+        LevelUp::createLevelUp(h.stage(), nullptr, below.get(), number);
     ASSERT_NE(created, nullptr);
     levelUp = created.get();
     below->addChild(created, 5);
@@ -106,6 +108,7 @@ class LevelUpPopUp : public ::testing::Test {
   }
 
   stagetest::HeadlessStage h;
+  stablestyle::AppDelegate app;  // owns the feed client and the host bridge
   LevelUp* levelUp = nullptr;
   int touchesBelow = 0;
 };
@@ -208,7 +211,7 @@ TEST_F(LevelUpPopUp, DisablesAndHidesTheCallersMenu) {
   show(1);
   auto menu = stage::Menu::create(std::vector<std::shared_ptr<stage::MenuItemImage>>{});
   node("Below")->addChild(menu);
-  ASSERT_NE(LevelUp::createLevelUp(menu.get(), node("Below"), 2), nullptr);
+  ASSERT_NE(LevelUp::createLevelUp(h.stage(), menu.get(), node("Below"), 2), nullptr);
   EXPECT_FALSE(menu->isEnabled());
   EXPECT_FALSE(menu->isVisible());
 }

@@ -159,7 +159,7 @@ TEST_F(MainMenuScreen, AsksForTheMoreAppsFeedOnlyOnTheFirstMenuAfterALaunch) {
   ASSERT_NE(node("MainMenu"), nullptr);
   EXPECT_EQ(moreAppsRequests(), 2u) << "the launch's and the first menu's";
   EXPECT_TRUE(settings().getBool("dDone", false));
-  h->replaceScene(MainMenu::scene(), 0.5);
+  h->replaceScene(MainMenu::scene(h.stage()), 0.5);
   h.stepSeconds(1.0);
   EXPECT_EQ(sceneNames().back(), "MainMenu");
   EXPECT_EQ(moreAppsRequests(), 2u);

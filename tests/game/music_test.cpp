@@ -90,7 +90,7 @@ TEST_F(SoundService, StartsFromTheStoredSoundStateOnByDefault) {
     SCOPED_TRACE(c.what);
     if (c.stored >= 0) h->settings().setBool("soundState", c.stored == 1);
     h->audio().setBackgroundMusicVolume(0.5f);
-    Music music;
+    Music music(h.stage());
     EXPECT_EQ(music.isSoundOn(), c.soundOn);
     EXPECT_FLOAT_EQ(h.rec.audio->musicVolume, c.volume);
 
@@ -110,7 +110,7 @@ TEST_F(SoundService, StartsFromTheStoredSoundStateOnByDefault) {
 // Sound back on restarts "bg.mp3" from its beginning, whatever track a screen started since;
 // two quick taps (the second during the first one's bounce) each store their state at once.
 TEST_F(SoundService, SoundOffThenOnRestartsTheBackgroundMusic) {
-  Music music;
+  Music music(h.stage());
   music.addSoundButton(870, 570, layer);
   music.playbackGroundMusic("sounds/selection.mp3");
   const int starts = h.rec.audio->musicStarts;
@@ -133,7 +133,7 @@ TEST_F(SoundService, SoundOffThenOnRestartsTheBackgroundMusic) {
   EXPECT_TRUE(logged("sound on call"));
 
   // Another item's tap reaches the callback but toggles nothing.
-  auto other = stage::MenuItemImage::create("soundOn.png", "soundOn.png", {});
+  auto other = stage::MenuItemImage::create(h.stage(), "soundOn.png", "soundOn.png", {});
   music.menuSoundCallback(other.get());
   EXPECT_TRUE(music.isSoundOn());
 }
@@ -153,7 +153,7 @@ TEST_F(SoundService, WithSoundOffMusicStaysSilentButEffectsPlay) {
     h->settings().setBool("soundState", c.soundOn);
     h.trace.clear();
     h.rec.audio->effects.clear();
-    Music music;
+    Music music(h.stage());
     music.playbackGroundMusic("bg.mp3");
     EXPECT_EQ(musicStarted(), c.music);
     EXPECT_TRUE(logged(c.log));
@@ -172,12 +172,12 @@ TEST_F(SoundService, WithSoundOffMusicStaysSilentButEffectsPlay) {
 
 // Hidden, the toggle neither shows nor answers a tap; without a button the calls touch nothing.
 TEST_F(SoundService, ShowsAndHidesTheButtonWhenThereIsOne) {
-  Music without;
+  Music without(h.stage());
   without.hideSoundBtn();
   without.showSoundBtn();
   EXPECT_TRUE(layer->children().empty());
 
-  Music music;
+  Music music(h.stage());
   music.addSoundButton(870, 570, layer);
   auto* menu = dynamic_cast<stage::Menu*>(music.soundButton()->parent());
   ASSERT_NE(menu, nullptr);
@@ -209,7 +209,7 @@ class FrameAnimation : public SoundService {
     for (int n = 0; n <= 4; ++n)
       stagetest::writeFile(frames.file("f" + std::to_string(n) + ".png"), png);
     h->assets().addSearchPath(frames.path());
-    auto created = stage::Sprite::create("f0.png");
+    auto created = stage::Sprite::create(h.stage(), "f0.png");
     sprite = created.get();
     layer->addChild(created);
   }
@@ -242,7 +242,7 @@ TEST_F(FrameAnimation, ShowsOneToCountLessOneOrBackToZero) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reverse);
     sprite->stopAllActions();
-    Music music;
+    Music music(h.stage());
     music.playAnimation(sprite, 4, "f", 0.1f, c.repeats, c.reverse);
     const int frames = static_cast<int>(c.pictures.size()) * 3;  // 0.1 s a picture
     EXPECT_EQ(shown(frames - 1), c.pictures);
@@ -254,7 +254,7 @@ TEST_F(FrameAnimation, ShowsOneToCountLessOneOrBackToZero) {
 
 // Repeats -1, taken as unsigned, flutters on for as long as anyone watches.
 TEST_F(FrameAnimation, MinusOneRepeatsNeverEnds) {
-  Music music;
+  Music music(h.stage());
   music.playAnimation(sprite, 3, "f", 0.1f, -1, false);
   h.stepSeconds(60.0);
   EXPECT_EQ(sprite->numberOfRunningActions(), 1u);

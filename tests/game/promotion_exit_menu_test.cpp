@@ -169,7 +169,7 @@ TEST_F(PromotionExitMenu, DisablesTheOwnersMenuWhileShown) {
   owner->addChild(ownerMenu, 1);
   scene->addChild(owner);
   h->runWithScene(scene);
-  auto panel = stablestyle::exitMenu::createExitMenu(ownerMenu.get(), owner.get());
+  auto panel = stablestyle::exitMenu::createExitMenu(h.stage(), ownerMenu.get(), owner.get());
   ASSERT_NE(panel, nullptr);
   owner->addChild(panel, 30);
   h.stepFrames(1);
@@ -194,7 +194,7 @@ TEST_F(PromotionExitMenu, TakesItsKeyListenerWithItWhenDestroyed) {
   h->runWithScene(scene);
   const std::size_t before = h->dispatcher().listenerCount();
   {
-    auto menu = stablestyle::exitMenu::createExitMenu(nullptr, owner.get());
+    auto menu = stablestyle::exitMenu::createExitMenu(h.stage(), nullptr, owner.get());
     ASSERT_NE(menu, nullptr);
     owner->addChild(menu, 30);
     h.stepFrames(1);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "build_settings.h"
+#include "app/app_delegate.h"
 #include "promotion/promotion.h"
 #include "promotion/promotion_feed_names.h"
 #include "support/http_test_server.h"
@@ -44,12 +44,10 @@ std::string moreAppsFeed(const stagetest::HttpTestServer& s, int names, int link
 class PromotionFeed : public ::testing::Test {
  protected:
   void SetUp() override {
-    Promotion::resetForTesting();
-    build::setPromotionBase(server.url(""));
+    app.attach(net.stage());
     for (const char* p : {"/p0.png", "/px.png", "/l0.png"}) server.route(p, pictureRoute());
     for (int i = 0; i < 13; ++i) server.route("/t" + std::to_string(i) + ".png", pictureRoute());
   }
-  void TearDown() override { Promotion::resetForTesting(); }
 
   static stagetest::HttpRoute pictureRoute() {
     stagetest::HttpRoute r;
@@ -63,6 +61,7 @@ class PromotionFeed : public ::testing::Test {
 
   stagetest::HttpTestServer server;
   stagetest::NetStage net;
+  AppDelegate app{{}, server.url("")};  // owns the feed client, asking the test server
 };
 
 TEST_F(PromotionFeed, BannerFeedStoresFirstNamesAndLinkAndDownloadsBothPictures) {

@@ -99,7 +99,7 @@ TEST_F(PromotionOverlay, KeepsTheHostMenuDisabledWhileItIsUp) {
   layer->addChild(menu, 1);
   scene->addChild(layer);
   h->runWithScene(scene);
-  stablestyle::loadAd overlay;
+  stablestyle::loadAd overlay(h.stage());
   overlay.loadInterAd(layer.get(), menu.get());
   EXPECT_FALSE(menu->isEnabled());
   h.stepSeconds(2.1);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/app_delegate.h"
 #include "build_settings.h"
 #include "promotion/root.h"
 #include "support/headless_stage.h"
@@ -11,6 +12,8 @@ namespace {
 TEST(PromotionRoot, AsksForTheDeviceIdOnceAndCallsTheAdMethodsOfTheHostClass) {
   stagetest::HeadlessStage h;
   h.rec.host->stringAnswer = "device-42";
+  stablestyle::AppDelegate app;
+  app.attach(h.stage());
   stablestyle::Root* root = stablestyle::Root::getInstance();
   EXPECT_EQ(stablestyle::Root::getInstance(), root);
   EXPECT_EQ(root->getDeviceId(), "device-42");

@@ -21,7 +21,7 @@ class SelectionScreen : public stagetest::ShellScreen {
   // at 0, its entry transition over at 0.5 s.
   void enter(double fadeSeconds = 0.5) {
     h->runWithScene(stage::Scene::create());
-    h->replaceScene(stablestyle::makeSelectionScene(), fadeSeconds);
+    h->replaceScene(stablestyle::makeSelectionScene(h.stage()), fadeSeconds);
     h.stepFrames(1);
     selection = dynamic_cast<GamePlaySceneSelection*>(node("GamePlaySceneSelection"));
     ASSERT_NE(selection, nullptr);

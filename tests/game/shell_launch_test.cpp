@@ -60,7 +60,6 @@ TEST_F(GameLaunch, TheSplashResetsThePromotionStateBeforeTheFlagsAndTheFeedReque
 // A previous run (on the same SQLite file) left downloaded paths and the four flags true; the
 // next launch clears them all before it asks for any feed.
 TEST(LaunchAfterAnEarlierRun, ClearsWhatTheEarlierRunLeftBeforeAnyFeedRequest) {
-  stablestyle::build::setPromotionBase("http://127.0.0.1:9");
   stagetest::TempDir data;
   stagetest::HeadlessStageOptions options = stagetest::promotionStageOptions();
   options.sqliteSettings = true;
@@ -74,18 +73,16 @@ TEST(LaunchAfterAnEarlierRun, ClearsWhatTheEarlierRunLeftBeforeAnyFeedRequest) {
     earlier->settings().setBool("touchState", false);
   }
   stagetest::HeadlessStage h(options);
-  stablestyle::Promotion::resetForTesting();
   for (const char* key : stablestyle::app_names::kLaunchResetKeys) {
     EXPECT_TRUE(h->settings().getBool(key, false)) << key << " survived the earlier run";
   }
-  stablestyle::AppDelegate app;
-  ASSERT_TRUE(app.didFinishLaunching());
+  stablestyle::AppDelegate app({}, "http://127.0.0.1:9");
+  ASSERT_TRUE(app.didFinishLaunching(h.stage()));
   EXPECT_EQ(launchOrder(h.trace), kLaunchOrder);
   for (const char* key : stablestyle::app_names::kLaunchResetKeys) {
     EXPECT_FALSE(h->settings().getBool(key, true)) << key;
   }
   EXPECT_EQ(h->settings().getString("exitImagePath"), "NULL");
-  stablestyle::Promotion::resetForTesting();
 }
 
 // The loading animation loops for 3 s, its closing animation plays until 3.5 s, and then the
@@ -121,10 +118,10 @@ TEST_F(GameLaunch, TouchesDuringTheSplashDoNothing) {
 TEST_F(GameLaunch, TheBackgroundFreezesTheSplashAndTheForegroundResumesIt) {
   launch();
   h.stepSeconds(2.0);
-  app->didEnterBackground();
+  app->didEnterBackground(h.stage());
   h.stepSeconds(10.0);
   EXPECT_EQ(sceneNames(), std::vector<std::string>{"Splash"});
-  app->willEnterForeground();
+  app->willEnterForeground(h.stage());
   h.stepFrames(h.framesFor(1.5) - 1);
   EXPECT_EQ(sceneNames(), std::vector<std::string>{"Splash"});
   h.stepFrames(1);

@@ -15,38 +15,54 @@
 
 namespace stagetest {
 
-// A renderer whose captures are copies of fixture pictures, one after another; with none left
-// (or none given) a capture fails.
+// The pictures a camera hands out as its captures, one after another.
+struct CameraRoll {
+  std::vector<std::string> pictures;
+  std::size_t next = 0;
+};
+
+// A renderer whose captures are copies of the roll's pictures; with none left (or none given)
+// a capture fails.
 class FixtureCamera : public stage::Renderer {
  public:
-  explicit FixtureCamera(std::vector<std::string> pictures) : pictures_(std::move(pictures)) {}
+  explicit FixtureCamera(std::shared_ptr<CameraRoll> roll) : roll_(std::move(roll)) {}
   void renderFrame(const stage::DrawList&) override {}
   bool writeLastFrame(const std::string& path) override {
-    if (next_ >= pictures_.size()) return false;
+    if (roll_->next >= roll_->pictures.size()) return false;
     std::error_code ec;
-    std::filesystem::copy_file(pictures_[next_++], path,
+    std::filesystem::copy_file(roll_->pictures[roll_->next++], path,
                                std::filesystem::copy_options::overwrite_existing, ec);
     return !ec;
   }
   bool hasPixels() const override { return true; }
 
  private:
-  std::vector<std::string> pictures_;
-  std::size_t next_ = 0;
+  std::shared_ptr<CameraRoll> roll_;
 };
+
+// The activity's stage with a fixture camera on `roll` for its renderer.
+inline HeadlessStageOptions stageWithCamera(const std::shared_ptr<CameraRoll>& roll) {
+  HeadlessStageOptions o = activityStageOptions();
+  o.platformSetup = [roll](stage::Platform& p) {
+    p.renderer = std::make_unique<FixtureCamera>(roll);
+  };
+  return o;
+}
 
 class DressUpPlay : public ActivityPlay {
  public:
   static constexpr const char* kLayerName = "GamePlayScenceDressUp";
   static constexpr double kStartDelay = 1.5;
 
+  DressUpPlay() : DressUpPlay(std::make_shared<CameraRoll>()) {}
+  explicit DressUpPlay(std::shared_ptr<CameraRoll> roll)
+      : ActivityPlay(stageWithCamera(roll)), roll_(std::move(roll)) {}
+
   void startPlaying() {
     layer = ActivityPlay::startPlaying<stablestyle::GamePlayScenceDressUp>(kLayerName, kStartDelay);
   }
   // Captures copy these pictures in turn.
-  void useCamera(std::vector<std::string> pictures) {
-    h->platform().renderer = std::make_unique<FixtureCamera>(std::move(pictures));
-  }
+  void useCamera(std::vector<std::string> pictures) { *roll_ = {std::move(pictures), 0}; }
 
   // Opens `category` and picks the thumbnail of `slot` on the page shown; the finger stays
   // down on the picked item.
@@ -63,10 +79,6 @@ class DressUpPlay : public ActivityPlay {
     up();
     h.stepFrames(1);
   }
-  static std::string thumbnail(int category, int page, int slot) {
-    return "thumb" + std::to_string(category) + "-" + std::to_string(page) + "-" +
-           std::to_string(slot);
-  }
   // The thumbnails of `category` that are shown, as "page-slot" texts.
   std::vector<std::string> shownThumbnails(int category) {
     std::vector<std::string> out;
@@ -79,14 +91,10 @@ class DressUpPlay : public ActivityPlay {
     }
     return out;
   }
-  // The picture a sprite shows, by the name it was asked for; "" for none.
-  std::string pictureOf(const std::string& path) {
-    auto* sprite = dynamic_cast<stage::Sprite*>(nodeAt(path));
-    EXPECT_NE(sprite, nullptr) << path;
-    return sprite != nullptr && sprite->texture() ? sprite->texture()->name() : "";
-  }
-
   stablestyle::GamePlayScenceDressUp* layer = nullptr;
+
+ private:
+  std::shared_ptr<CameraRoll> roll_;
 };
 
 }  // namespace stagetest

@@ -30,6 +30,7 @@ HeadlessStage::HeadlessStage(HeadlessStageOptions options)
     platform.settings = std::make_unique<stage::sqlite::SqliteSettingsStore>(writableDir_, rec.log);
     rec.settings = nullptr;
   }
+  if (options.platformSetup) options.platformSetup(platform);
   stage_ = std::make_unique<stage::Stage>(std::move(platform));
   trace.attach(stage_->trace());
   for (const std::string& path : options.searchPaths) stage_->assets().addSearchPath(path);

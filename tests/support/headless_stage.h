@@ -9,6 +9,7 @@
 //   EXPECT_TRUE(h.trace.contains("effect", {{"path", "sounds/pop.mp3"}}));
 //   EXPECT_TRUE(h.stage().missing().entries().empty());
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ struct HeadlessStageOptions {
   std::vector<std::string> searchPaths{};
   // Copy log lines to stderr.
   bool echoLog = false;
+  // Changes the platform before the stage takes it (other transports, say): a running stage
+  // hands out no ports.
+  std::function<void(stage::Platform&)> platformSetup{};
 };
 
 class HeadlessStage {

@@ -10,10 +10,20 @@
 
 namespace stagetest {
 
-NetStage::NetStage(HeadlessStageOptions options) : HeadlessStage(std::move(options)) {
-  stage().platform().http = std::make_unique<stage::curl::CurlHttpTransport>();
-  stage().platform().downloads = std::make_unique<stage::curl::CurlDownloadTransport>();
+namespace {
+
+HeadlessStageOptions withCurl(HeadlessStageOptions options) {
+  options.platformSetup = [more = std::move(options.platformSetup)](stage::Platform& p) {
+    p.http = std::make_unique<stage::curl::CurlHttpTransport>();
+    p.downloads = std::make_unique<stage::curl::CurlDownloadTransport>();
+    if (more) more(p);
+  };
+  return options;
 }
+
+}  // namespace
+
+NetStage::NetStage(HeadlessStageOptions options) : HeadlessStage(withCurl(std::move(options))) {}
 
 bool NetStage::stepUntil(const std::function<bool()>& done, int maxFrames) {
   for (int frame = 0; frame < maxFrames; ++frame) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_delegate.h"
 #include "app/app_names.h"
 #include "promotion/promotion.h"
 #include "promotion/promotion_demo.h"
@@ -32,7 +33,7 @@ inline constexpr stage::Vec2 kNowhere{300, 610};
 class PromotionScreen : public ::testing::Test {
  protected:
   PromotionScreen() : h(promotionStageOptions()) {
-    stablestyle::Promotion::resetForTesting();
+    app.attach(h.stage());
     if (h->view() == nullptr) h->setView(std::make_unique<stage::View>("thisGame"));
     h->view()->setDesignResolutionSize(960, 640, stage::ResolutionPolicy::exactFit);
   }
@@ -45,7 +46,7 @@ class PromotionScreen : public ::testing::Test {
 
   // Runs the test screen as the first scene (entered at stage time 0).
   void start() {
-    h->runWithScene(stablestyle::PromotionDemo::scene());
+    h->runWithScene(stablestyle::PromotionDemo::scene(h.stage()));
     demo = dynamic_cast<stablestyle::PromotionDemo*>(node("PromotionDemo"));
     ASSERT_NE(demo, nullptr);
   }
@@ -141,6 +142,7 @@ class PromotionScreen : public ::testing::Test {
   }
 
   HeadlessStage h;
+  stablestyle::AppDelegate app;  // owns the feed client and the host bridge
   stablestyle::PromotionDemo* demo = nullptr;
 };
 

@@ -63,7 +63,8 @@ class CountingAction : public stage::Action {
     double dt;
   };
   double step(double dt) override {
-    steps.push_back({stage::Stage::hasCurrent() ? stage::Stage::current().frame() : 0, dt});
+    stage::Stage* stage = target() ? target()->findStage() : nullptr;
+    steps.push_back({stage ? stage->frame() : 0, dt});
     return 0;
   }
   bool isDone() const override { return false; }

@@ -18,16 +18,16 @@ namespace stagetest {
 
 class ShellScreen : public PromotionScreen {
  protected:
-  ShellScreen() { stablestyle::build::setPromotionBase("http://127.0.0.1:9"); }
-  ~ShellScreen() override { stablestyle::Promotion::resetForTesting(); }
-
   // Launches the game: the splash is entered at the current stage time.
   void launch() {
-    app = std::make_unique<stablestyle::AppDelegate>();
-    ASSERT_TRUE(app->didFinishLaunching());
+    app = std::make_unique<stablestyle::AppDelegate>(stablestyle::AppDelegate::SceneFactory{},
+                                                     "http://127.0.0.1:9");
+    ASSERT_TRUE(app->didFinishLaunching(h.stage()));
   }
   // Runs `factory`'s scene as the first scene (entered and finished at once).
-  void startAt(std::shared_ptr<stage::Scene> (*factory)()) { h->runWithScene(factory()); }
+  void startAt(std::shared_ptr<stage::Scene> (*factory)(stage::Stage&)) {
+    h->runWithScene(factory(h.stage()));
+  }
 
   // Launches and waits through the splash and the fade until the main menu's intro is over.
   void launchToMainMenu() {

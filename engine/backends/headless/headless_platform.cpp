@@ -37,12 +37,14 @@ Platform makeHeadlessPlatform(const HeadlessOptions& options, Recorders* out) {
   install<PictureSizeReader>(p.images);
   r.audio = install<RecordingAudio>(p.audio);
   r.settings = install<MemorySettingsStore>(p.settings);
-  install<OfflineHttpTransport>(p.http);
-  install<OfflineDownloadTransport>(p.downloads);
+  r.log = install<RecordingLogSink>(p.log);
+  auto refusals = std::make_shared<RefusalReport>(*r.log);
+  p.http = std::make_unique<OfflineHttpTransport>(refusals);
+  p.downloads = std::make_unique<OfflineDownloadTransport>(refusals);
+  p.logAttachments.push_back([refusals](Log& log) { refusals->attach(log); });
   r.urls = install<RecordingUrlOpener>(p.urls);
   r.host = install<RecordingHostCalls>(p.host);
   r.terminator = install<RecordingTerminator>(p.terminator);
-  r.log = install<RecordingLogSink>(p.log);
   p.assetRoot =
       options.assetRoot.empty() ? std::filesystem::current_path().string() : options.assetRoot;
   p.writableDir = options.writableDir.empty() ? freshTemporaryDirectory() : options.writableDir;

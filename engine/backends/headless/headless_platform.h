@@ -6,7 +6,8 @@
 //     RecordingLogSink: write down every call.
 //   - MemorySettingsStore: the settings store in memory (unit tests).
 //   - OfflineHttpTransport, OfflineDownloadTransport: fail every request with the error
-//     "no network backend" (use the curl backend for real transfers).
+//     "no network backend" and say so in the stage's log (to the platform's sink before a
+//     stage has attached its log); use the curl backend for real transfers.
 
 #include <memory>
 #include <optional>
@@ -54,7 +55,10 @@ class RecordingAudio : public AudioPort {
   bool musicLoop = false;
   int musicStarts = 0;
   float musicVolume = 1.0f;
+  // The effects played, oldest first: at most kKeptEffects of the latest (ids keep counting).
+  static constexpr std::size_t kKeptEffects = 4096;
   std::vector<Effect> effects;
+  unsigned effectsPlayed = 0;
   int stopAllCount = 0;
 };
 
@@ -108,16 +112,39 @@ class MemorySettingsStore : public SettingsStore {
   std::vector<std::pair<std::string, SettingValue>> values_;
 };
 
+// Where the offline transports say that they refused a request: the stage's log once one is
+// attached, the platform's sink before.
+class RefusalReport {
+ public:
+  explicit RefusalReport(LogSink& sink) : sink_(&sink) {}
+  void attach(Log& log) { log_ = &log; }
+  void refused(const char* what, const std::string& url);
+
+ private:
+  LogSink* sink_;
+  Log* log_ = nullptr;
+};
+
 class OfflineHttpTransport : public HttpTransport {
  public:
+  explicit OfflineHttpTransport(std::shared_ptr<RefusalReport> report)
+      : report_(std::move(report)) {}
   void get(const std::string& url, int connectTimeoutSeconds,
            std::function<void(HttpResult)> done) override;
+
+ private:
+  std::shared_ptr<RefusalReport> report_;
 };
 
 class OfflineDownloadTransport : public DownloadTransport {
  public:
+  explicit OfflineDownloadTransport(std::shared_ptr<RefusalReport> report)
+      : report_(std::move(report)) {}
   void download(const std::string& url, const std::string& path, int connectTimeoutSeconds,
                 std::function<void(DownloadResult)> done) override;
+
+ private:
+  std::shared_ptr<RefusalReport> report_;
 };
 
 // Non-owning views of the recorders inside a headless platform.
@@ -138,7 +165,8 @@ struct HeadlessOptions {
 
 // A complete platform of headless twins; `out` receives pointers to the recorders. Replace any
 // port of the result (a SQLite store, the curl transports, a software renderer) before handing
-// it to a Stage.
+// it to a Stage; the log sink made here stays (the offline transports write to it until the
+// stage attaches its log).
 Platform makeHeadlessPlatform(const HeadlessOptions& options = {}, Recorders* out = nullptr);
 
 }  // namespace stage::headless

@@ -62,9 +62,9 @@ bool allOpaque(const Image& image) {
 
 std::optional<Size> SdlImageDecoder::size(const std::string& path) {
   const std::optional<Size> header = headless::PictureSizeReader().size(path);
-  // A header larger than a texture is given as it is, for the caller to refuse: decoding it
-  // would take whatever memory it claims.
-  if (!header || !fitsInATexture(*header) || endsLikeAWholePicture(path)) return header;
+  if (!header || endsLikeAWholePicture(path)) return header;
+  // Too large for a texture: refused on the header's word, never decoded to check it.
+  if (!fitsInATexture(*header)) return header;
   // A cut file, or one of another format: only decoding tells whether it is a picture.
   SDL_Surface* surface = IMG_Load(path.c_str());
   if (!surface) return std::nullopt;

@@ -15,6 +15,7 @@
 
 namespace stage {
 
+class Stage;
 class Texture;
 
 class DelayTime : public IntervalAction {
@@ -124,9 +125,11 @@ class FadeIn : public IntervalAction {
 };
 
 // Pictures shown one after another, `delayPerUnit` seconds each, `loops` times.
+// Frames from pictures of the texture cache of `stage`.
 class Animation {
  public:
-  static std::shared_ptr<Animation> create();
+  static std::shared_ptr<Animation> create(Stage& stage);
+  explicit Animation(Stage& stage) : stage_(stage) {}
   // Adds a frame from a picture file; a missing picture is recorded and skipped.
   void addSpriteFrameWithFile(const std::string& picture);
   void setDelayPerUnit(float seconds) { delay_ = seconds; }
@@ -137,6 +140,7 @@ class Animation {
   double duration() const { return delay_ * static_cast<double>(frames_.size()) * loops_; }
 
  private:
+  Stage& stage_;
   std::vector<std::shared_ptr<const Texture>> frames_;
   float delay_ = 0.1f;
   unsigned loops_ = 1;

@@ -52,7 +52,21 @@ class DrawList {
     statsText_.clear();
   }
 
+  // Storage the drawing visit reuses from frame to frame, so that a frame allocates nothing:
+  // the runs of quads each node emitted with its global z-order, and the reordered quads.
+  // Not part of what is drawn.
+  struct ZRun {
+    float globalZ;
+    std::size_t begin, end;
+  };
+  struct VisitScratch {
+    std::vector<ZRun> runs;
+    std::vector<DrawQuad> reordered;
+  };
+  VisitScratch& visitScratch() { return scratch_; }
+
  private:
+  VisitScratch scratch_;
   std::vector<DrawQuad> quads_;
   std::vector<WebViewPanel> webViews_;
   std::string statsText_;

@@ -18,8 +18,8 @@ class EventListenerTouchOneByOne;
 class MenuItemImage : public Node {
  public:
   using Callback = std::function<void(MenuItemImage*)>;
-  // Normal and pressed pictures (the pressed one shows while a touch holds the item).
-  static std::shared_ptr<MenuItemImage> create(const std::string& normal,
+  // Normal and pressed pictures of `stage` (the pressed one shows while a touch holds the item).
+  static std::shared_ptr<MenuItemImage> create(Stage& stage, const std::string& normal,
                                                const std::string& selected, Callback callback);
   MenuItemImage();
   void setNormalImage(const std::string& picture);

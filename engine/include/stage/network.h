@@ -10,6 +10,8 @@
 
 namespace stage {
 
+class Stage;
+
 struct HttpResponse {
   std::string url;
   std::string tag;
@@ -19,15 +21,21 @@ struct HttpResponse {
   std::string error;
 };
 
+// Requests go to the HTTP transport of `stage`; completions come back through its main-thread
+// queue and are traced in its trace.
 class HttpClient {
  public:
   using Handler = std::function<void(const HttpResponse&)>;
+  explicit HttpClient(Stage& stage) : stage_(stage) {}
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
   void setConnectTimeout(int seconds) { timeout_ = seconds; }
   int connectTimeout() const { return timeout_; }
   // Traced as "http" and, when done, "http-done".
   void get(const std::string& url, const std::string& tag, Handler handler);
 
  private:
+  Stage& stage_;
   int timeout_ = 10;
 };
 
@@ -37,13 +45,16 @@ struct DownloadTask {
   std::string storagePath;
 };
 
-// Runs file tasks and reports each to the one installed success and failure handler.
+// Runs file tasks on the download transport of `stage` and reports each to the one installed
+// success and failure handler.
 class Downloader {
  public:
   using Success = std::function<void(const DownloadTask&)>;
   using Failure = std::function<void(const DownloadTask&, int errorCode, const std::string& error)>;
-  Downloader();
+  explicit Downloader(Stage& stage);
   ~Downloader();
+  Downloader(const Downloader&) = delete;
+  Downloader& operator=(const Downloader&) = delete;
   void setOnSuccess(Success s) { shared_->success = std::move(s); }
   void setOnFailure(Failure f) { shared_->failure = std::move(f); }
   void setConnectTimeout(int seconds) { timeout_ = seconds; }
@@ -58,6 +69,7 @@ class Downloader {
     Failure failure;
     bool alive = true;
   };
+  Stage& stage_;
   std::shared_ptr<Shared> shared_;
   int timeout_ = 10;
 };

@@ -50,8 +50,16 @@ class Node : public std::enable_shared_from_this<Node> {
   Node* findByPath(std::string_view path) const;
   // The shallowest descendant (or this node) named `name`, breadth-first, ties in tree order.
   Node* findShallowest(std::string_view name);
-  // The game's lookup: findByPath, but a miss is recorded as a missing "node" (with the path).
+  // The game's lookup: findByPath, but a miss is recorded as a missing "node" (with the path)
+  // on the node's stage.
   Node* lookup(std::string_view path) const;
+
+  // --- stage ------------------------------------------------------------------------------
+  // The stage this node belongs to: its own (given by the stage's services that made it, by a
+  // parent it was added to, or by the stage that runs it as a scene), else its nearest
+  // ancestor's; null for a tree that no stage has seen. Non-owning: the stage outlives its use.
+  Stage* findStage() const;
+  void setStage(Stage* stage) { stage_ = stage; }
 
   int localZOrder() const { return localZ_; }
   void setLocalZOrder(int z);
@@ -150,6 +158,7 @@ class Node : public std::enable_shared_from_this<Node> {
   std::string validateSubtree(const std::string& path) const;
 
   Node* parent_ = nullptr;
+  Stage* stage_ = nullptr;
   std::vector<std::shared_ptr<Node>> children_;
   mutable std::vector<Node*> sorted_;
   mutable bool sortDirty_ = false;

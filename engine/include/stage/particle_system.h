@@ -36,9 +36,11 @@ bool parseParticleDefinition(const std::string& text, ParticleDefinition& out, s
 
 class ParticleSystem : public Node {
  public:
-  // Missing or malformed files give an inactive system with no particles (recorded as missing).
-  static std::shared_ptr<ParticleSystem> create(const std::string& file);
-  static std::shared_ptr<ParticleSystem> create(const ParticleDefinition& definition);
+  // A system of `stage` from a definition file of its assets. Missing or malformed files give
+  // an inactive system with no particles (recorded as missing).
+  static std::shared_ptr<ParticleSystem> create(Stage& stage, const std::string& file);
+  // A system of `stage` from a definition in memory.
+  static std::shared_ptr<ParticleSystem> create(Stage& stage, const ParticleDefinition& definition);
   ParticleSystem();
 
   void start();        // (re)starts emission, keeping live particles
@@ -49,6 +51,7 @@ class ParticleSystem : public Node {
   bool isEmitting() const { return emitting_; }
   std::size_t particleCount() const { return particles_.size(); }
   const ParticleDefinition& definition() const { return def_; }
+  // The particle picture comes from the texture cache of the system's stage (findStage).
   void setDefinition(const ParticleDefinition& def);
 
   void update(float dt) override;

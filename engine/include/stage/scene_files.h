@@ -9,11 +9,16 @@
 namespace stage {
 
 class Node;
+class Stage;
 class Timeline;
 struct SceneFileData;
 
+// The scene files of one stage: read through its assets, built into nodes that carry it.
 class SceneFiles {
  public:
+  explicit SceneFiles(Stage& stage) : stage_(stage) {}
+  SceneFiles(const SceneFiles&) = delete;
+  SceneFiles& operator=(const SceneFiles&) = delete;
   // A new tree built from the file; null (recorded as missing) when absent or malformed.
   std::shared_ptr<Node> createNode(const std::string& file);
   // A new timeline of the file; an empty timeline (recorded) when absent or malformed.
@@ -22,14 +27,15 @@ class SceneFiles {
 
  private:
   std::shared_ptr<const SceneFileData> load(const std::string& file);
+  Stage& stage_;
   std::map<std::string, std::shared_ptr<const SceneFileData>> cache_;
 };
 
 // Parses a scene file document; returns null with `error` set when it is malformed.
 std::shared_ptr<const SceneFileData> parseSceneFile(const std::string& text, std::string& error);
 
-// Shortcuts on the current stage's loader.
-std::shared_ptr<Node> loadSceneNode(const std::string& file);
-std::shared_ptr<Timeline> loadTimeline(const std::string& file);
+// Shortcuts on the loader of `stage`.
+std::shared_ptr<Node> loadSceneNode(Stage& stage, const std::string& file);
+std::shared_ptr<Timeline> loadTimeline(Stage& stage, const std::string& file);
 
 }  // namespace stage

@@ -12,13 +12,16 @@ class Texture;
 
 class Sprite : public Node {
  public:
-  // A sprite of the picture `name` (resolved through the asset search path). A missing picture
-  // gives an empty sprite (size 0, draws nothing) and records the miss.
-  static std::shared_ptr<Sprite> create(const std::string& name);
+  // A sprite of `stage` showing the picture `name` from its texture cache (resolved through
+  // the asset search path). A missing picture gives an empty sprite (size 0, draws nothing)
+  // and records the miss.
+  static std::shared_ptr<Sprite> create(Stage& stage, const std::string& name);
+  // An empty sprite; it takes the stage of the parent it is added to.
   static std::shared_ptr<Sprite> create();
   Sprite();
 
-  // Replaces the picture; the content size follows it.
+  // Replaces the picture from the texture cache of the sprite's stage (findStage); without a
+  // stage the sprite is left empty. The content size follows the picture.
   void setTexture(const std::string& name);
   void setTexture(std::shared_ptr<const Texture> texture);
   const std::shared_ptr<const Texture>& texture() const { return texture_; }

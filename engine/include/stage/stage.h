@@ -1,8 +1,8 @@
 #pragma once
 // The stage (main controller): the view, the frame loop on a fixed frame interval, the running
 // scene and its fade replacements, the event dispatcher, the main-thread queue and the services.
-// One stage is current at a time (the one constructed last and still alive); game code reaches
-// it through Stage::current().
+// There is no process-wide stage: a node reaches its stage through the scene it is attached to
+// (Node::findStage), and whatever is made outside a tree is given the stage it uses.
 
 #include <cstdint>
 #include <functional>
@@ -39,8 +39,6 @@ class Stage {
   ~Stage();
   Stage(const Stage&) = delete;
   Stage& operator=(const Stage&) = delete;
-  static Stage& current();
-  static bool hasCurrent();
 
   // --- configuration ----------------------------------------------------------------------
   View* view() const { return view_.get(); }
@@ -110,7 +108,12 @@ class Stage {
   MissingLookups& missing() { return missing_; }
   Trace& trace() { return trace_; }
   MainQueue& mainQueue() { return mainQueue_; }
-  Platform& platform() { return platform_; }
+  // Whether the renderer draws pixels (false for a null renderer: captures fail).
+  bool hasPixels() const { return platform_.renderer->hasPixels(); }
+  // The next drawn frame is one writeLastFrame will be asked for (a driver's screenshot).
+  void keepNextFrame() { platform_.renderer->keepNextFrame(); }
+  // Writes the last drawn frame as PNG to `path`, untraced (the driver's own shots).
+  bool writeLastFrame(const std::string& path) { return platform_.renderer->writeLastFrame(path); }
   // The seeded random source of the game.
   std::mt19937& random() { return random_; }
   void seedRandom(std::uint32_t seed) { random_.seed(seed); }
@@ -123,6 +126,8 @@ class Stage {
   std::string validate() const;
 
  private:
+  friend class HttpClient;
+  friend class Downloader;
   // A node to step this frame, and the last of its actions that were there when the walk began.
   struct WalkEntry {
     std::shared_ptr<Node> node;
@@ -142,12 +147,12 @@ class Stage {
   MissingLookups missing_;
   Assets assets_;
   TextureCache textures_;
-  SceneFiles sceneFiles_;
+  SceneFiles sceneFiles_{*this};
   Settings settings_;
   Audio audio_;
   Urls urls_;
   Host host_;
-  HttpClient http_;
+  HttpClient http_{*this};
   EventDispatcher dispatcher_;
   MainQueue mainQueue_;
   std::mt19937 random_{0};
@@ -176,7 +181,6 @@ class Stage {
     std::function<void(bool, const std::string&)> done;
   };
   std::vector<Capture> captures_;
-  Stage* previous_ = nullptr;
 };
 
 }  // namespace stage

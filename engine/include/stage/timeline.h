@@ -15,12 +15,15 @@
 
 namespace stage {
 
+class Stage;
 struct TimelineData;  // parsed tracks and animations, shared by the timelines of one file
 
 class Timeline : public Action {
  public:
   static constexpr double kFramesPerSecond = 60;
-  explicit Timeline(std::shared_ptr<const TimelineData> data);
+  // `stage` (non-owning, may be null) records the misses of a timeline not yet run on a node;
+  // once run, the target's stage is asked when none was given.
+  explicit Timeline(std::shared_ptr<const TimelineData> data, Stage* stage = nullptr);
 
   // Plays the named animation from its first frame (applied at once), then on at 60 frames a
   // second of stage time; once: it stops on the last frame and calls the end callback; looped:
@@ -56,7 +59,9 @@ class Timeline : public Action {
   void select(int start, int end);
   void apply(double frame);
   void applyTrack(std::size_t track, double frame);
+  void recordMissing(const char* kind, const std::string& name) const;
   std::shared_ptr<const TimelineData> data_;
+  Stage* stage_;
   std::vector<std::weak_ptr<Node>> trackNodes_;  // resolved per track at start
   std::vector<std::size_t> selected_;            // the tracks that the current range touches
   std::vector<long> pictureKey_;                 // per track: the picture key last shown
