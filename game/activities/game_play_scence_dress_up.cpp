@@ -39,16 +39,6 @@ std::vector<std::string> GamePlayScenceDressUp::requiredNodes() const {
   return paths;
 }
 
-// The nodes that initActivity() and lookUpNodes() take, as paths below the scene root.
-std::vector<std::string> GamePlayScenceDressUp::requiredNodes() const {
-  std::vector<std::string> paths = {kHandPointerNode, kItemCarrierNode};
-  for (int c = 0; c < 4; ++c) paths.push_back(indexed(kDropZoneNode, c));
-  const std::string pony = std::string(activity_names::kPonyNode) + "/";
-  for (const char* path : kTargetPaths) paths.push_back(pony + path);
-  for (const char* path : kExtraLegPaths) paths.push_back(pony + path);
-  return paths;
-}
-
 void GamePlayScenceDressUp::initActivity() {
   resetGridState();
   handPointer = sceneRoot->lookup(kHandPointerNode);
