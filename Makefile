@@ -36,7 +36,8 @@ sanitize:
 
 # The performance suite on an optimised build: prints the table and writes docs/performance.md.
 bench: deps
-	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DSTAGE_BUILD_BENCH=ON >/dev/null
+	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+	  -DSTAGE_BUILD_BENCH=ON >/dev/null
 	@cmake --build build-bench -j $(JOBS) --target perf_suite stablestyle
 	@scripts/bench.py --build build-bench
 

@@ -115,12 +115,23 @@ void EventDispatcher::removeAllEventListeners() {
   for (EventListener* l : doomed) removeEventListener(l);
 }
 
-// Drops removed listeners and those whose node died, then lets the queued adds in.
-void EventDispatcher::flushPending() {
+void EventDispatcher::dropListenersOfGoneNodes() {
+  if (dispatching_ == 0) dropDead();  // else the end of the dispatch does
+}
+
+// Drops removed listeners and those whose node died.
+void EventDispatcher::dropDead() {
+  const auto before = listeners_.size();
   std::erase_if(listeners_, [](const auto& l) {
     if (l->nodeBound_ && l->node_.expired()) l->registered_ = false;
     return l->removed_ || !l->registered_;
   });
+  if (listeners_.size() != before) dropStaleClaims();
+}
+
+// Drops the dead listeners, then lets the queued adds in.
+void EventDispatcher::flushPending() {
+  dropDead();
   auto adds = std::move(pendingAdd_);
   pendingAdd_.clear();
   for (auto& l : adds) {

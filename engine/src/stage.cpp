@@ -90,6 +90,8 @@ void Stage::runWithScene(std::shared_ptr<Scene> scene) {
   traceScene(*running_);
   running_->enterTree();
   running_->finishEntryTree();
+  old.reset();
+  dispatcher_.dropListenersOfGoneNodes();
 }
 
 // The last request wins; asking for the scene that runs already withdraws an earlier request.
@@ -132,6 +134,7 @@ void Stage::finishFade() {
   std::shared_ptr<Scene> outgoing = fade->releaseOutgoing();
   if (outgoing && outgoing->isRunning()) outgoing->exitTree();
   outgoing.reset();
+  dispatcher_.dropListenersOfGoneNodes();
   if (running_ && running_.get() == fade->incoming() && running_->isRunning()) {
     running_->finishEntryTree();
   }

@@ -400,7 +400,7 @@ void ActivityScene::rubAway(HeldObject& object) {
   object.rubCount = 0;
   object.loopSoundOn = false;
   if (object.rub.shown != nullptr) object.rub.shown->setVisible(false);
-  stopAllEffect();
+  if (object.rub.quietOffTarget) stopAllEffect();
 }
 
 void ActivityScene::finishRub(HeldObject& object) {

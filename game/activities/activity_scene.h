@@ -101,7 +101,8 @@ class ActivityScene : public stage::Layer, public loadAd {
   void testTarget(HeldObject& object);
   // One move event of a rub over the target (the gauge not yet at its threshold).
   void rubOnce(HeldObject& object);
-  // The object left its target: the run of events and the looped sound end, sounds stop.
+  // The object left its target: the run of events and the looped sound end, sounds stop unless
+  // the rub plays on off its target.
   void rubAway(HeldObject& object);
   // A finished rub: sounds stopped, the layers at their end opacities, the sound state reset,
   // the shown node hidden, the object neither held nor armed.

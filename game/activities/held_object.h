@@ -39,6 +39,7 @@ struct RubRule {
   const char* sound = nullptr;  // null: a silent rub
   int soundEvery = 0;
   stage::Node* shown = nullptr;  // null: nothing shows while rubbing
+  bool quietOffTarget = true;    // off the target all effects stop (false: they play on)
 };
 
 struct HeldObject {

@@ -61,6 +61,7 @@ std::shared_ptr<stage::Scene> makeSceneByName(stage::Stage& stage, const std::st
       {"cleaning", makeCleaningScene},
       {"spa", makeSpaScene},
       {"make-up", makeMakeUpScene},
+      {"makeup", makeMakeUpScene},
       {"dress-up", makeDressUpScene},
       {"dressup", makeDressUpScene},
       {"promotion-demo", PromotionDemo::scene},

@@ -2,6 +2,7 @@
 
 #include "activities/game_play_scence_dress_up.h"
 #include "activities/game_play_scene_cleaning.h"
+#include "activities/game_play_scene_make_up.h"
 #include "activities/game_play_scene_spa.h"
 #include "app/game_play_scene_selection.h"
 #include "app/main_menu.h"
@@ -23,6 +24,9 @@ std::shared_ptr<stage::Scene> makeCleaningScene(stage::Stage& stage) {
 }
 std::shared_ptr<stage::Scene> makeSpaScene(stage::Stage& stage) {
   return GamePlaySceneSpa::scene(stage);
+}
+std::shared_ptr<stage::Scene> makeMakeUpScene(stage::Stage& stage) {
+  return GamePlaySceneMakeUp::scene(stage);
 }
 std::shared_ptr<stage::Scene> makeDressUpScene(stage::Stage& stage) {
   return GamePlayScenceDressUp::scene(stage);

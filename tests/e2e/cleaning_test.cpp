@@ -5,22 +5,18 @@
 // are copied to <build>/e2e-shots/cleaning for people to look at.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "e2e/scripted_play.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using nlohmann::json;
-
-std::string shellQuoted(const std::string& s) { return "'" + s + "'"; }
 
 // What one play of the activity sounds like, rub sounds aside: a praise sound is any of
 // "sounds/CleaningExp/0.mp3" .. "6.mp3".
@@ -53,30 +49,10 @@ class CleaningEndToEnd : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     static stagetest::TempDir dir;
-    shotDir = dir.file("shots");
-    const std::string traceFile = dir.file("trace.jsonl");
-    const std::string command =
-        shellQuoted(STABLESTYLE_BINARY) + " --headless --scene cleaning --seed 7 --assets " +
-        shellQuoted(STAGE_ASSET_ROOT) + " --data " + shellQuoted(dir.file("data")) + " --shots " +
-        shellQuoted(shotDir) + " --script " +
-        shellQuoted(std::string(STABLESTYLE_E2E_DIR) + "/cleaning.script") + " --trace " +
-        shellQuoted(traceFile) + " 2>" + shellQuoted(dir.file("stderr.txt"));
-    const int raw = std::system(command.c_str());
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream in(traceFile);
-    for (std::string line; std::getline(in, line);) trace.push_back(json::parse(line));
-    keepShots();
-  }
-
-  // Copies the screenshots where people look for them (several runs may do so at once).
-  static void keepShots() {
-    const std::filesystem::path kept = std::string(STAGE_BINARY_DIR) + "/e2e-shots/cleaning";
-    std::error_code ignored;
-    std::filesystem::create_directories(kept, ignored);
-    for (const auto& entry : std::filesystem::directory_iterator(shotDir, ignored)) {
-      std::filesystem::copy_file(entry.path(), kept / entry.path().filename(),
-                                 std::filesystem::copy_options::overwrite_existing, ignored);
-    }
+    const stagetest::ScriptedPlay play = stagetest::playScript(dir, "cleaning", "cleaning", 7);
+    status = play.status;
+    shotDir = play.shotDir;
+    trace = play.trace;
   }
 
   static std::vector<json> named(const std::string& ev) {

@@ -3,7 +3,6 @@
 // foreground, screenshots and captures; failing scripts; presets; no display; same seed, same
 // trace.
 
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -14,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "e2e/picture.h"
 #include "sqlite/sqlite_settings_store.h"
 #include "support/http_test_server.h"
 #include "support/temp_dir.h"
@@ -87,40 +87,7 @@ std::size_t count(const ProgramRun& r, const std::string& ev) {
   return n;
 }
 
-struct Picture {
-  SDL_Surface* s = nullptr;
-  explicit Picture(const std::string& path) : s(IMG_Load(path.c_str())) {}
-  ~Picture() { SDL_FreeSurface(s); }
-  std::array<int, 3> at(int x, int y) const {
-    Uint32 v = 0;
-    std::memcpy(&v,
-                static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel,
-                s->format->BytesPerPixel);
-    Uint8 r, g, b;
-    SDL_GetRGB(v, s->format, &r, &g, &b);
-    return {r, g, b};
-  }
-  // Distinct colours over a grid of samples.
-  std::size_t variety() const {
-    std::set<std::array<int, 3>> seen;
-    for (int y = 0; y < s->h; y += 8) {
-      for (int x = 0; x < s->w; x += 8) seen.insert(at(x, y));
-    }
-    return seen.size();
-  }
-  // Mean channel difference to `o` over the box around design point (x, y).
-  double differenceAround(const Picture& o, int x, int y, int half) const {
-    double sum = 0;
-    int n = 0;
-    for (int py = 640 - y - half; py < 640 - y + half; ++py) {
-      for (int px = x - half; px < x + half; ++px, ++n) {
-        const auto a = at(px, py), b = o.at(px, py);
-        for (int c = 0; c < 3; ++c) sum += std::abs(a[c] - b[c]);
-      }
-    }
-    return sum / (3.0 * n);
-  }
-};
+using stagetest::Picture;
 
 TEST_F(DriverTest, TheDemonstrationSceneDrivenByAScript) {
   const ProgramRun r =

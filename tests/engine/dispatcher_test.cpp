@@ -226,6 +226,26 @@ TEST_F(Dispatch, NodeBoundListenersListenOnlyWhileTheirNodeRuns) {
   EXPECT_TRUE(log.empty());
 }
 
+// Scene after scene with no input between them: the listeners of the nodes left behind are let
+// go when their scene leaves, so they do not pile up (each holds its node's memory).
+TEST_F(Dispatch, ListenersOfGoneNodesAreLetGoWithoutAnyInput) {
+  std::vector<std::weak_ptr<stage::EventListener>> earlier;
+  for (int i = 0; i < 3; ++i) {
+    auto next = stage::Scene::create();
+    auto node = addNode(next);
+    auto listener = oneByOne(log, "node", always);
+    earlier.push_back(listener);
+    dispatcher().addEventListenerWithSceneGraphPriority(std::move(listener), node.get());
+    h->runWithScene(next);
+  }
+  EXPECT_TRUE(earlier[0].expired()) << "the first scene's listener is still held";
+  EXPECT_TRUE(earlier[1].expired()) << "the second scene's listener is still held";
+  EXPECT_FALSE(earlier[2].expired()) << "the running scene's listener";
+  h->replaceScene(stage::Scene::create(), 0.5);  // and when a fade ends
+  h.stepSeconds(1);
+  EXPECT_TRUE(earlier[2].expired()) << "the third scene's listener is still held";
+}
+
 TEST_F(Dispatch, AClaimerWhoseNodeLeavesTheStageMidTouchHearsNoMore) {
   auto node = addNode(scene);
   dispatcher().addEventListenerWithSceneGraphPriority(oneByOne(log, "node", always), node.get());

@@ -117,6 +117,7 @@ void startLevelUp(stage::Stage& stage) {
 
 const Screen kScreens[] = {
     {"cleaning", [](stage::Stage& s) { startByName(s, "cleaning"); }, "homeButton", true},
+    {"makeup", [](stage::Stage& s) { startByName(s, "makeup"); }, "homeButton", true},
     // Not left: its home leads to the main menu, which is played in its own row.
     {"dressup", [](stage::Stage& s) { startByName(s, "dressup"); }, "", true},
     {"promotion-demo", [](stage::Stage& s) { startByName(s, "promotion-demo"); }, "nextButton",
@@ -147,7 +148,7 @@ class BrokenPack : public ::testing::TestWithParam<Screen> {
     h->view()->setDesignResolutionSize(960, 640, stage::ResolutionPolicy::exactFit);
     GetParam().start(h.stage());
     h.stepSeconds(3.0);
-    tapNode(h, "cross");
+    tapBannerCross(h);
     h.stepSeconds(2.5);
     const std::size_t exitShown = shownExitPanels(h);
     pressBack(h);
@@ -195,6 +196,12 @@ class BrokenPack : public ::testing::TestWithParam<Screen> {
     stage::Node* n = node(h, name);
     if (n == nullptr || n->parent() == nullptr) return;
     tap(h, n->parent()->convertToWorldSpace(n->boundingBox().center()));
+  }
+  // The banner's cross (a snapshot frame has a "cross" of its own).
+  static void tapBannerCross(stagetest::HeadlessStage& h) {
+    stage::Node* banner = node(h, "BigBannerland");
+    stage::Node* cross = banner != nullptr ? banner->findByPath("cross") : nullptr;
+    if (cross != nullptr) tap(h, banner->convertToWorldSpace(cross->boundingBox().center()));
   }
   static void drag(stagetest::HeadlessStage& h, stage::Vec2 from, stage::Vec2 to) {
     h->touch(stage::TouchPhase::began, 1, from);

@@ -20,6 +20,8 @@
 #include "app/app_names.h"
 #include "promotion/promotion.h"
 #include "stage/scene.h"
+#include "stage/sprite.h"
+#include "stage/texture.h"
 #include "support/headless_stage.h"
 
 namespace stagetest {
@@ -97,6 +99,27 @@ class ActivityPlay : public ::testing::Test {
     EXPECT_NE(n, nullptr) << path;
     return n != nullptr && n->isVisible();
   }
+  stage::Vec2 positionOf(const std::string& path) {
+    stage::Node* n = nodeAt(path);
+    EXPECT_NE(n, nullptr) << path;
+    return n != nullptr ? n->position() : stage::Vec2{};
+  }
+  int opacityOf(const std::string& path) { return nodeAt(path)->opacity(); }
+  // The picture a sprite shows, by the name it was asked for; "" for none.
+  std::string pictureOf(const std::string& path) {
+    auto* sprite = dynamic_cast<stage::Sprite*>(nodeAt(path));
+    EXPECT_NE(sprite, nullptr) << path;
+    return sprite != nullptr && sprite->texture() ? sprite->texture()->name() : "";
+  }
+  // Equal within a hundredth of a point (positions that went through a move).
+  static bool near(stage::Vec2 a, stage::Vec2 b) {
+    return std::abs(a.x - b.x) < 0.01f && std::abs(a.y - b.y) < 0.01f;
+  }
+  // The name of a grid thumbnail.
+  static std::string thumbnail(int category, int page, int slot) {
+    return "thumb" + std::to_string(category) + "-" + std::to_string(page) + "-" +
+           std::to_string(slot);
+  }
 
   // --- the finger: input between frames, as the driver delivers it ---------------------------
   void down(stage::Vec2 p) {
@@ -126,25 +149,51 @@ class ActivityPlay : public ::testing::Test {
     h.stepFrames(1);
   }
 
+  // `count` small moves around `p` (8 points on a circle of 8 points, in turn).
+  void moveAround(stage::Vec2 p, int count) {
+    for (int i = 0; i < count; ++i) {
+      const double a = (i % 8) * 3.14159265358979 / 4;
+      move(p +
+           stage::Vec2{static_cast<float>(8 * std::cos(a)), static_cast<float>(8 * std::sin(a))});
+    }
+  }
+  // Down on `tool`, one move onto `target`, `moves - 1` small moves around it, up.
+  void rub(const std::string& tool, const std::string& target, int moves) {
+    down(centreOf(tool));
+    const stage::Vec2 to = centreOf(target);
+    move(to);
+    moveAround(to, moves - 1);
+    up();
+    h.stepFrames(1);
+  }
+
   // --- what the trace recorded -------------------------------------------------------------
   std::size_t effectCount(const std::string& path) const {
     std::size_t n = 0;
-    for (const stage::TraceEvent& e : h.trace.named("effect")) {
+    for (const stagetest::TraceRecord& e : h.trace.named("effect")) {
       if (e.fields.at("path") == path) ++n;
     }
     return n;
   }
+  // The stage times (rounded to 1/100 s) at which `path` was played.
+  std::vector<double> effectTimes(const std::string& path) const {
+    std::vector<double> out;
+    for (const stagetest::TraceRecord& e : h.trace.named("effect")) {
+      if (e.fields.at("path") == path) out.push_back(std::round(e.t * 100) / 100);
+    }
+    return out;
+  }
   // The effects played since the trace was last cleared, in order.
   std::vector<std::string> effects() const {
     std::vector<std::string> out;
-    for (const stage::TraceEvent& e : h.trace.named("effect")) {
+    for (const stagetest::TraceRecord& e : h.trace.named("effect")) {
       out.push_back(e.fields.at("path").get<std::string>());
     }
     return out;
   }
   std::vector<std::string> sceneNames() const {
     std::vector<std::string> out;
-    for (const stage::TraceEvent& e : h.trace.named("scene")) {
+    for (const stagetest::TraceRecord& e : h.trace.named("scene")) {
       out.push_back(e.fields.at("name").get<std::string>());
     }
     return out;

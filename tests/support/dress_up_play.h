@@ -79,10 +79,6 @@ class DressUpPlay : public ActivityPlay {
     up();
     h.stepFrames(1);
   }
-  static std::string thumbnail(int category, int page, int slot) {
-    return "thumb" + std::to_string(category) + "-" + std::to_string(page) + "-" +
-           std::to_string(slot);
-  }
   // The thumbnails of `category` that are shown, as "page-slot" texts.
   std::vector<std::string> shownThumbnails(int category) {
     std::vector<std::string> out;
@@ -95,13 +91,6 @@ class DressUpPlay : public ActivityPlay {
     }
     return out;
   }
-  // The picture a sprite shows, by the name it was asked for; "" for none.
-  std::string pictureOf(const std::string& path) {
-    auto* sprite = dynamic_cast<stage::Sprite*>(nodeAt(path));
-    EXPECT_NE(sprite, nullptr) << path;
-    return sprite != nullptr && sprite->texture() ? sprite->texture()->name() : "";
-  }
-
   stablestyle::GamePlayScenceDressUp* layer = nullptr;
 
  private:

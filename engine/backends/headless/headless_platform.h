@@ -55,7 +55,10 @@ class RecordingAudio : public AudioPort {
   bool musicLoop = false;
   int musicStarts = 0;
   float musicVolume = 1.0f;
+  // The effects played, oldest first: at most kKeptEffects of the latest (ids keep counting).
+  static constexpr std::size_t kKeptEffects = 4096;
   std::vector<Effect> effects;
+  unsigned effectsPlayed = 0;
   int stopAllCount = 0;
 };
 

@@ -1,5 +1,6 @@
 // The recording twins of the audio port and the log sink: they write down every call.
-// Leaves out: sound output; the log goes to stderr only when `echo` is set.
+// Leaves out: sound output; the log goes to stderr only when `echo` is set; effects beyond
+// the last few thousand (RecordingAudio::kKeptEffects) are forgotten.
 
 #include <cstdio>
 
@@ -16,9 +17,12 @@ void RecordingAudio::playMusic(const std::string& path, bool loop) {
 
 unsigned RecordingAudio::playEffect(const std::string& path, bool loop, float pitch, float pan,
                                     float gain) {
-  const auto id = static_cast<unsigned>(effects.size() + 1);
-  effects.push_back({id, path, loop, pitch, pan, gain});
-  return id;
+  // The log stays bounded over a long run: the oldest half goes once it is full.
+  if (effects.size() >= kKeptEffects) {
+    effects.erase(effects.begin(), effects.begin() + kKeptEffects / 2);
+  }
+  effects.push_back({++effectsPlayed, path, loop, pitch, pan, gain});
+  return effectsPlayed;
 }
 
 void RecordingLogSink::write(LogLevel level, const std::string& text) {

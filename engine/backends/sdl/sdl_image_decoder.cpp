@@ -7,8 +7,6 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <fstream>
-#include <string_view>
 
 #include "headless/headless_platform.h"
 #include "stage/picture_file.h"
@@ -60,24 +58,11 @@ bool allOpaque(const Image& image) {
   return true;
 }
 
-// Whether the file ends as a whole PNG (an IEND chunk) or JPEG (an end-of-image marker) does.
-bool endsWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in || in.tellg() < 12) return false;
-  char tail[12];
-  in.seekg(-12, std::ios::end);
-  if (!in.read(tail, sizeof tail)) return false;
-  const bool png = std::string_view(tail + 4, 4) == "IEND";
-  const bool jpeg =
-      static_cast<unsigned char>(tail[10]) == 0xFF && static_cast<unsigned char>(tail[11]) == 0xD9;
-  return png || jpeg;
-}
-
 }  // namespace
 
 std::optional<Size> SdlImageDecoder::size(const std::string& path) {
   const std::optional<Size> header = headless::PictureSizeReader().size(path);
-  if (!header || endsWhole(path)) return header;
+  if (!header || endsLikeAWholePicture(path)) return header;
   // Too large for a texture: refused on the header's word, never decoded to check it.
   if (!fitsInATexture(*header)) return header;
   // A cut file, or one of another format: only decoding tells whether it is a picture.

@@ -26,6 +26,9 @@ class EventDispatcher {
   void removeEventListener(EventListener* listener);
   void removeEventListenersForKind(EventListener::Kind kind);
   void removeAllEventListeners();
+  // Lets go of the listeners whose node is gone (the stage calls it when a scene has left),
+  // rather than at the next input: each holds its node's memory through a weak reference.
+  void dropListenersOfGoneNodes();
 
   // Input from the platform; `scene` is the running scene (for the node order).
   void dispatchTouch(Scene* scene, TouchPhase phase, int id, Vec2 location);
@@ -50,6 +53,7 @@ class EventDispatcher {
   Ordered ordered(Scene* scene, EventListener::Kind kind) const;
   void add(std::shared_ptr<EventListener> listener);
   void flushPending();
+  void dropDead();
   void dropStaleClaims();
   void offerBegan(Scene* scene, TouchState& state);
   void sendToMultiTouch(Scene* scene, TouchPhase phase, TouchState& state);
