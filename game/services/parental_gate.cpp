@@ -161,7 +161,7 @@ void ParentalGate::close() {
 }
 
 void ParentalGate::traceGate(const char* state, const char* by) {
-  nlohmann::json fields = {{"state", state}};
+  stage::TraceFields fields = {{"state", state}};
   if (by != nullptr) fields["by"] = by;
   stage().trace().emit(kGateEvent, std::move(fields));
 }

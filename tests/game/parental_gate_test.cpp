@@ -105,7 +105,7 @@ class WayOut : public stagetest::ShellScreen, public ::testing::WithParamInterfa
 
   std::vector<std::string> gateStates() const {
     std::vector<std::string> out;
-    for (const stage::TraceEvent& e : h.trace.named("gate")) {
+    for (const auto& e : h.trace.named("gate")) {
       std::string state = e.fields.at("state");
       if (e.fields.contains("by")) state += " by " + e.fields.at("by").get<std::string>();
       out.push_back(state);
@@ -115,7 +115,7 @@ class WayOut : public stagetest::ShellScreen, public ::testing::WithParamInterfa
   // No "url" without a "gate passed" since the url before it.
   void expectEveryUrlAfterAPassedGate() const {
     bool passed = false;
-    for (const stage::TraceEvent& e : h.trace.events()) {
+    for (const auto& e : h.trace.events()) {
       if (e.ev == "gate" && e.fields.at("state") == "passed") passed = true;
       if (e.ev == "url") {
         EXPECT_TRUE(passed) << e.toJsonLine() << " without the gate passed before it";
