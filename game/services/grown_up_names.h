@@ -33,8 +33,8 @@ inline std::string gateQuestionPicture(int n) {
 inline std::string gateAnswerPicture(int value) {
   return "grownups/gate/answer" + std::to_string(value) + ".png";
 }
-// Drawn over everything: the exit menu sits at 10, the banner and the more-apps screen at 3.
-inline constexpr float kGateGlobalZ = 20;
+// Drawn over everything: the exit panel sits at 20, the banner and the more-apps screen at 3.
+inline constexpr float kGateGlobalZ = 30;
 inline constexpr int kGateLocalZ = 100;
 
 // --- the album --------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "promotion/promotion_names.h"
 #include "services/grown_up_names.h"
 #include "services/music_names.h"
 #include "stage/actions.h"
@@ -148,7 +149,14 @@ void Music::hideSoundBtn() {
   buttonMenu_->setEnabled(false);
 }
 
-void Music::enableSceneTouch() { stage_.settings().setBool(kTouchStateKey, true); }
+// While the exit panel shows it holds the lock: a release that was on its way (a closed banner's
+// or more-apps screen's, an earlier hide's) would open play under the panel.
+void releaseSceneTouch(stage::Settings& settings) {
+  if (settings.getBool(promotion_names::kExitVisibleKey, false)) return;
+  settings.setBool(kTouchStateKey, true);
+}
+
+void Music::enableSceneTouch() { releaseSceneTouch(stage_.settings()); }
 
 void Music::disableSceneTouch() { stage_.settings().setBool(kTouchStateKey, false); }
 

@@ -194,7 +194,7 @@ TEST_F(Gate, IsDrawnOverEveryOverlayAndTakesEveryTouchWhileItShows) {
     highestBelow = std::max(highestBelow, n->globalZOrder());
     for (const auto& child : n->children()) open.push_back(child.get());
   }
-  EXPECT_GE(highestBelow, 10.0f) << "the exit menu is there";
+  EXPECT_GE(highestBelow, 20.0f) << "the exit panel is there";
   EXPECT_GT(shown->globalZOrder(), highestBelow);
   for (const auto& part : shown->children()) EXPECT_EQ(part->globalZOrder(), shown->globalZOrder());
 
