@@ -35,6 +35,8 @@ constexpr stage::Vec2 kCentre{480, 320};
 constexpr stage::Vec2 kQuestionPosition{480, 392};
 constexpr std::array<stage::Vec2, 3> kAnswerSlots = {{{340, 250}, {480, 250}, {620, 250}}};
 constexpr stage::Vec2 kCrossPosition{752, 500};
+// A second tap of a quick double tap on an answer lands on nothing below.
+constexpr double kAfterCloseSeconds = 0.5;
 
 bool hits(const stage::Node* node, stage::Vec2 point) {
   return node != nullptr && node->boundingBox().contains(point);
@@ -125,7 +127,7 @@ void ParentalGate::ask(std::function<void()> passed) {
 }
 
 bool ParentalGate::onTouchBegan(stage::Touch* touch) {
-  if (!shown) return false;
+  if (!shown) return stage().time() < closedAt + kAfterCloseSeconds;
   const stage::Vec2 point = convertToNodeSpace(touch->getLocation());
   if (hits(gateCross, point)) {
     refuse("cross");
@@ -136,6 +138,12 @@ bool ParentalGate::onTouchBegan(stage::Touch* touch) {
   }
   // Every touch while the panel is up is the gate's: nothing below sees it.
   return true;
+}
+
+// No tap follows a key: the screen takes touches again at once.
+void ParentalGate::onBackKey() {
+  refuse("back");
+  closedAt = -1;
 }
 
 void ParentalGate::pass() {
@@ -156,6 +164,7 @@ void ParentalGate::refuse(const char* by) {
 // Gives the touch lock back as it was, unless something released it meanwhile.
 void ParentalGate::close() {
   shown = false;
+  closedAt = stage().time();
   setVisible(false);
   if (touchWasEnabled) enableSceneTouch();
 }

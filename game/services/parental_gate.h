@@ -4,7 +4,8 @@
 // default) it is done at once. With it true a small panel over everything asks a sum written in
 // words ("What is seven plus five?") with three numbered answers; the right one does it, a
 // wrong one, the cross or the back key closes the panel and does nothing. While the panel is
-// shown it takes every touch (nothing below sees one) and holds the touch lock; the trace
+// shown, and for half a second after, it takes every touch (nothing below sees one); while shown
+// it holds the touch lock; the trace
 // records "gate" events: shown, passed, refused.
 //
 // The gate is a layer of the running scene, made on first use and kept (hidden) for the next
@@ -46,7 +47,7 @@ class ParentalGate : public stage::Layer, public Music, public BackKeyPanel {
   bool onTouchBegan(stage::Touch* touch);
 
   bool takesBackKey() const override { return shown; }
-  void onBackKey() override { refuse("back"); }
+  void onBackKey() override;
 
  private:
   stage::Sprite* addPart(const char* picture, const char* name, stage::Vec2 position);
@@ -65,6 +66,8 @@ class ParentalGate : public stage::Layer, public Music, public BackKeyPanel {
   bool shown = false;
   // The touch lock as it was when the panel came up; closing gives it back.
   bool touchWasEnabled = true;
+  // Stage time of the last close; touches in the half second after it are still the gate's.
+  double closedAt = -1;
 };
 
 }  // namespace stablestyle

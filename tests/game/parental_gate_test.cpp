@@ -145,14 +145,17 @@ TEST_P(WayOut, WithTheGateOnOnlyTheRightAnswerOpensTheLink) {
   ASSERT_NE(gate(), nullptr);
   EXPECT_TRUE(gate()->isShown());
   tapNode("wrongAnswerButton1");
+  h.stepSeconds(0.6);  // the gate keeps taps for 0.5 s after closing
   tapTheLink();
   tapNode("gateCross");
+  h.stepSeconds(0.6);  // the gate keeps taps for 0.5 s after closing
   tapTheLink();
   pressBack();
   EXPECT_FALSE(settings().getBool("exitVisible", false)) << "the back key was the gate's";
   EXPECT_TRUE(openedUrls().empty());
   tapTheLink();
   tapNode("rightAnswerButton");
+  h.stepSeconds(0.6);  // the gate keeps taps for 0.5 s after closing
   EXPECT_EQ(openedUrls(), std::vector<std::string>{GetParam().url});
   EXPECT_EQ(gateStates(),
             (std::vector<std::string>{"shown", "refused by answer", "shown", "refused by cross",
@@ -179,7 +182,7 @@ class Gate : public stagetest::ShellScreen {
 
 // Over the banner of the test screen: every part of the gate is drawn after every other node,
 // the touch lock is held while it shows and given back after, and a tap on the banner's cross
-// under it reaches nothing.
+// under it reaches nothing, nor does one in the half second after the gate closed.
 TEST_F(Gate, IsDrawnOverEveryOverlayAndTakesEveryTouchWhileItShows) {
   start();
   h.stepSeconds(1.0);
@@ -204,6 +207,9 @@ TEST_F(Gate, IsDrawnOverEveryOverlayAndTakesEveryTouchWhileItShows) {
   EXPECT_TRUE(shown->isShown());
   tapNode("gateCross");
   EXPECT_TRUE(settings().getBool("touchState", false));
+  tapNode("cross");  // the second tap of a double tap: still the gate's
+  EXPECT_FALSE(settings().getBool("BigBannerCross", false));
+  h.stepSeconds(0.5);
   EXPECT_EQ(passes, 0);
   tapNode("cross");
   EXPECT_TRUE(settings().getBool("BigBannerCross", false));
@@ -231,6 +237,7 @@ TEST_F(Gate, GivesBackTheTouchLockAsItWasAndAsksAnotherQuestion) {
     asked.push_back(question->texture()->name() + " " +
                     std::to_string(node("rightAnswerButton")->position().x));
     tapNode("rightAnswerButton");
+    h.stepSeconds(0.6);  // the gate keeps taps for 0.5 s after closing
     EXPECT_FALSE(settings().getBool("touchState", true));
   }
   EXPECT_EQ(passes, 6);

@@ -203,10 +203,12 @@ TEST_F(Album, WithTheGateOnTheBinAsksAGrownUpFirst) {
   tapNode("albumThumb0");
   tapNode("albumDelete");
   tapNode("gateCross");
+  h.stepSeconds(0.6);  // the gate keeps taps for 0.5 s after closing
   EXPECT_EQ(stablestyle::albumPictures(h.stage()).size(), 2u);
   EXPECT_EQ(album()->viewedPicture(), 0) << "the picture stays shown";
   tapNode("albumDelete");
   tapNode("rightAnswerButton");
+  h.stepSeconds(0.6);  // the gate keeps taps for 0.5 s after closing
   EXPECT_EQ(fileNames(stablestyle::albumPictures(h.stage())), numbered(1, 1));
 }
 

@@ -136,9 +136,11 @@ TEST_F(SoundApart, ThePanelOpensBehindTheGateWhenItIsOn) {
   tapNode("settingsButton");
   EXPECT_EQ(menu->soundSettings(), nullptr);
   tapNode("wrongAnswerButton0");
+  h.stepSeconds(0.6);  // the gate keeps taps for 0.5 s after closing
   EXPECT_EQ(menu->soundSettings(), nullptr);
   tapNode("settingsButton");
   tapNode("rightAnswerButton");
+  h.stepSeconds(0.6);  // the gate keeps taps for 0.5 s after closing
   ASSERT_NE(menu->soundSettings(), nullptr);
   EXPECT_TRUE(menu->soundSettings()->isOpen());
   tapNode("settingsCross");
