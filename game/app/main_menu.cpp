@@ -298,28 +298,26 @@ void MainMenu::closeRateDialog() {
   TimedSteps(this).at(0.5, [this] { busy = false; }).run();
 }
 
-void MainMenu::albumTap() {
-  playEffect(music_names::kSelectionSound, false);
-  if (album == nullptr) {
-    std::shared_ptr<SnapshotAlbum> made = SnapshotAlbum::create(stage(), *this);
+// The panel kept in `slot`, made over the menu on first use and opened.
+template <class Panel>
+void MainMenu::openPanel(Panel*& slot) {
+  if (slot == nullptr) {
+    std::shared_ptr<Panel> made = Panel::create(stage(), *this);
     if (made == nullptr) return;
-    album = made.get();
+    slot = made.get();
     addChild(made, kGrownUpPanelZ);
   }
-  album->open();
+  slot->open();
+}
+
+void MainMenu::albumTap() {
+  playEffect(music_names::kSelectionSound, false);
+  openPanel(album);
 }
 
 void MainMenu::settingsTap() {
   playEffect(music_names::kSelectionSound, false);
-  askGrownUp(stage(), [this] {
-    if (settingsPanel == nullptr) {
-      std::shared_ptr<SoundSettings> made = SoundSettings::create(stage(), *this);
-      if (made == nullptr) return;
-      settingsPanel = made.get();
-      addChild(made, kGrownUpPanelZ);
-    }
-    settingsPanel->open();
-  });
+  askGrownUp(stage(), [this] { openPanel(settingsPanel); });
 }
 
 void MainMenu::waitForOverlay(const char* key) {

@@ -69,6 +69,8 @@ class MainMenu : public stage::Layer, public Music {
   // The album and the sound settings open only while the touch lock is off.
   void albumTap();
   void settingsTap();
+  template <class Panel>
+  void openPanel(Panel*& slot);
 
   // Locks the screen until the overlay behind `key` reports that it was closed.
   void waitForOverlay(const char* key);

@@ -6,8 +6,8 @@
 #include "services/grown_up_names.h"
 #include "services/music.h"
 #include "services/music_names.h"
+#include "services/panel_parts.h"
 #include "services/parental_gate.h"
-#include "stage/event_listener.h"
 #include "stage/sprite.h"
 #include "stage/stage.h"
 
@@ -70,35 +70,21 @@ bool SnapshotAlbum::init() {
   view->setVisible(false);
   pictureView = view.get();
   addChild(view, kViewZ);
-  auto frame = stage::Sprite::create(stage_, kAlbumViewFramePicture);
-  frame->setName("viewFrame");
-  frame->setPosition(kViewFramePosition);
-  pictureView->addChild(frame, 0);
+  addNamedSprite(stage_, pictureView, kAlbumViewFramePicture, "viewFrame", kViewFramePosition);
   auto picture = stage::Sprite::create();
   picture->setName("viewPicture");
   picture->setPosition(kViewFramePosition);
   viewPicture = picture.get();
   pictureView->addChild(picture, 1);
-  auto bin = stage::Sprite::create(stage_, kAlbumDeletePicture);
-  bin->setName("albumDelete");
-  bin->setPosition(kDeletePosition);
-  albumDelete = bin.get();
-  pictureView->addChild(bin, 1);
-
-  auto listener = stage::EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
-  listener->onTouchBegan = [this](stage::Touch* touch) { return onTouchBegan(touch); };
-  stage_.dispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+  albumDelete =
+      addNamedSprite(stage_, pictureView, kAlbumDeletePicture, "albumDelete", kDeletePosition, 1);
+  listenToTouchDowns(stage_, this);
   return true;
 }
 
 stage::Sprite* SnapshotAlbum::addPart(const char* picture, const char* name, stage::Vec2 position,
                                       int z) {
-  auto sprite = stage::Sprite::create(stage_, picture);
-  sprite->setName(name);
-  sprite->setPosition(position);
-  addChild(sprite, z);
-  return sprite.get();
+  return addNamedSprite(stage_, this, picture, name, position, z);
 }
 
 int SnapshotAlbum::pageCount() const {

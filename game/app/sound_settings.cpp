@@ -3,7 +3,7 @@
 #include "services/grown_up_names.h"
 #include "services/music.h"
 #include "services/music_names.h"
-#include "stage/event_listener.h"
+#include "services/panel_parts.h"
 #include "stage/sprite.h"
 #include "stage/stage.h"
 

@@ -4,7 +4,7 @@
 
 #include "services/grown_up_names.h"
 #include "services/music_names.h"
-#include "stage/event_listener.h"
+#include "services/panel_parts.h"
 #include "stage/scene.h"
 #include "stage/sprite.h"
 #include "stage/stage.h"
@@ -85,21 +85,15 @@ bool ParentalGate::init() {
   }
   gateCross = addPart(kCrossPicture, "gateCross", kCrossPosition);
 
-  auto listener = stage::EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
-  listener->onTouchBegan = [this](stage::Touch* touch) { return onTouchBegan(touch); };
-  stage().dispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+  listenToTouchDowns(stage(), this);
   return true;
 }
 
 // Global z-order belongs to one node, so every part carries the gate's own.
 stage::Sprite* ParentalGate::addPart(const char* picture, const char* name, stage::Vec2 position) {
-  auto sprite = stage::Sprite::create(stage(), picture);
-  sprite->setName(name);
-  sprite->setPosition(position);
+  stage::Sprite* sprite = addNamedSprite(stage(), this, picture, name, position);
   sprite->setGlobalZOrder(kGateGlobalZ);
-  addChild(sprite, 0);
-  return sprite.get();
+  return sprite;
 }
 
 void ParentalGate::ask(std::function<void()> passed) {
