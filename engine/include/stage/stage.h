@@ -118,6 +118,8 @@ class Stage {
   std::mt19937& random() { return random_; }
   void seedRandom(std::uint32_t seed) { random_.seed(seed); }
   // Ends the process through the platform's terminator (traced as "quit") and ends the loop.
+  // Final: every listener is removed (the rest of the running dispatch reaches nobody), and no
+  // input, frame or completion is taken after it, so "quit" is the last event of the trace.
   void terminate(int status);
 
   // Checks the running tree and the dispatcher; returns an error text or an empty string.
@@ -134,6 +136,7 @@ class Stage {
   void takePendingScene();
   void startFade(std::shared_ptr<Scene> next, double seconds);
   void finishFade();
+  void prepareToShow(const Scene& scene);
   void traceScene(const Scene& scene);
   void collectWalk(const std::shared_ptr<Node>& node);
   void stepScenes();
@@ -162,6 +165,7 @@ class Stage {
   bool accelerometer_ = false;
   bool animating_ = true;
   bool ended_ = false;
+  bool terminated_ = false;
   double time_ = 0;
   std::uint64_t frame_ = 0;
   double timeBase_ = 0;  // stage time at frameBase_, when the interval last changed
