@@ -92,8 +92,8 @@ TEST(TwoStages, EachLoadsPlaysAndDownloadsOnItsOwnServices) {
         << "its own lookup and its own timeline's track";
   }
 
-  // Each timeline runs on the time of its own stage (its transfer may already be in after the
-  // first ten frames).
+  // Each timeline runs on the time of its own stage. The older has stepped its ten frames at
+  // least (no more when its transfers were in by then).
   EXPECT_GE(older->frame(), 10u);
   const auto framesOf = [](const StageWork& w) { return w.timeline->currentFrame(); };
   EXPECT_EQ(framesOf(a), std::min<int>(40 + 2 * static_cast<int>(older->frame()), 80));
