@@ -194,7 +194,9 @@ TEST_F(PromotionFaults, EveryFaultOfTheServerIsSurvived) {
       EXPECT_EQ(url.find('\n'), std::string::npos) << url;
     }
 
-    // Nothing beside the writable directory, nothing partial in it.
+    // Once the transfers these screens asked for are back: nothing beside the writable
+    // directory, nothing partial in it.
+    settle(net);
     EXPECT_EQ(namesIn(data.path()), around);
     for (const std::string& name : namesIn(writable)) {
       EXPECT_EQ(name.find(".part-"), std::string::npos) << name;
@@ -202,7 +204,6 @@ TEST_F(PromotionFaults, EveryFaultOfTheServerIsSurvived) {
           << "unexpected file " << name;
     }
     net->missing().clear();
-    settle(net);
   }
 }
 
