@@ -273,7 +273,7 @@ def write_doc(suite, path, seconds):
         "Written by `make bench` (scripts/bench.py): each figure is measured beside its reference in",
         "the same run, pinned to one core and interleaved, %d runs each (minimum and median);" % suite.reps(),
         "OpenGL figures under Xvfb (Mesa's software OpenGL). Heap and allocations are counted by the",
-        "suite itself (malloc's heap in use; a counting operator new). Last run: %s, %d s, on %d cores."
+        "suite itself (a counting operator new and the bytes it holds). Last run: %s, %d s, on %d cores."
         % (time.strftime("%Y-%m-%d"), seconds, os.cpu_count()),
         "",
         HEADER,

@@ -51,9 +51,12 @@
 #include "stage/texture.h"
 #include "support/temp_dir.h"
 
-// Every allocation of the process, counted (operator new is the only way our code allocates).
+// Every allocation of the process, counted, and the bytes they hold (operator new is the only
+// way our code allocates). malloc's own figures would not do: chunks parked in its per-thread
+// caches count as in use, a few kilobytes that come and go.
 namespace {
 std::atomic<long> allocations{0};
+std::atomic<long> liveBytes{0};
 // Set while measured frames run with PERF_SUITE_ALLOC_STACKS set: each allocation's stack goes
 // to stderr (to find where a frame allocates).
 std::atomic<bool> printStacks{false};
@@ -68,16 +71,23 @@ std::atomic<bool> printStacks{false};
 void* operator new(std::size_t n) {
   ++allocations;
   printStack();
-  if (void* p = std::malloc(n ? n : 1)) return p;
+  if (void* p = std::malloc(n ? n : 1)) {
+    liveBytes += static_cast<long>(malloc_usable_size(p));
+    return p;
+  }
   throw std::bad_alloc();
 }
 void* operator new[](std::size_t n) { return operator new(n); }
 // The replacements pair malloc with free; GCC cannot see that they replace each other.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+static void releaseCounted(void* p) noexcept {
+  if (p) liveBytes -= static_cast<long>(malloc_usable_size(p));
+  std::free(p);
+}
+void operator delete(void* p) noexcept { releaseCounted(p); }
+void operator delete[](void* p) noexcept { releaseCounted(p); }
+void operator delete(void* p, std::size_t) noexcept { releaseCounted(p); }
+void operator delete[](void* p, std::size_t) noexcept { releaseCounted(p); }
 
 namespace {
 
@@ -328,16 +338,18 @@ int settingsWrite(const std::string& mode, int writes) {
   return 0;
 }
 
-// Heap in use (bytes) by malloc.
-long heapInUse() { return static_cast<long>(mallinfo2().uordblks); }
+// Heap in use (bytes) through operator new.
+long heapInUse() { return liveBytes.load(); }
 
 int heapSwitches(int switches) {
   Game game("none", true);
   game.play("wait 1\n");
+  // Frames go through the program's loop, which hands finished transfers (the banner's feed
+  // requests) on to the game; stepped bare, their completions would pile up in the gate.
   auto enter = [&] {
     game.stage->replaceScene(stablestyle::makeSceneByName(*game.stage, "cleaning"), 0);
-    game.stage->stepFrame();
-    game.stage->stepFrame();
+    game.loop->frame();
+    game.loop->frame();
   };
   for (int i = 0; i < 20; ++i) enter();  // caches and pools reach their size
   const long before = heapInUse();
