@@ -40,6 +40,11 @@ bool hasDisplay() {
 }
 
 std::optional<Script> loadScript(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    say("the script " + path + " is not a file");
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     say("cannot read the script " + path);
@@ -51,6 +56,14 @@ std::optional<Script> loadScript(const std::string& path) {
   auto script = parseScript(text.str(), error);
   if (!script) say(path + ":" + std::to_string(error.line) + ": " + error.message);
   return script;
+}
+
+// An asset pack that is not there would give a blank game that says nothing of why.
+bool isAssetDirectory(const std::string& dir) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(dir, ec)) return true;
+  say("the asset directory " + dir + " does not exist or is not a directory (--assets DIR)");
+  return false;
 }
 
 // The writable directory, made if needed, with a trailing separator.
@@ -71,7 +84,7 @@ struct Launch {
   std::shared_ptr<bool> unknownScene = std::make_shared<bool>(false);
 };
 
-Launch chooseApplication(const DesktopOptions& o, const ProgramFiles& files) {
+Launch chooseApplication(const DesktopOptions& o) {
   Launch launch;
   if (o.scene != kDemoSceneName) {
     std::function<std::shared_ptr<stage::Scene>(stage::Stage&)> first;
@@ -84,7 +97,7 @@ Launch chooseApplication(const DesktopOptions& o, const ProgramFiles& files) {
     }
     launch.app = makeApplication(std::move(first), o.promotionBase);
   }
-  if (!launch.app) launch.app = std::make_unique<DemoApplication>(files.demoScene);
+  if (!launch.app) launch.app = std::make_unique<DemoApplication>();
   return launch;
 }
 
@@ -122,7 +135,7 @@ int runLoop(const DesktopOptions& o, const Script& script, std::size_t first, st
 
 }  // namespace
 
-int runProgram(const DesktopOptions& o, const ProgramFiles& files) {
+int runProgram(const DesktopOptions& o) {
   Script script;
   if (!o.script.empty()) {
     auto loaded = loadScript(o.script);
@@ -139,6 +152,7 @@ int runProgram(const DesktopOptions& o, const ProgramFiles& files) {
       mode = RunMode::headless;
     }
   }
+  if (!isAssetDirectory(o.assets)) return 1;
   const auto writable = prepareDataDir(o.data);
   if (!writable) return 1;
   std::unique_ptr<TraceFile> traceFile;
@@ -159,7 +173,7 @@ int runProgram(const DesktopOptions& o, const ProgramFiles& files) {
   attachReports(stage, dp);
   stage.seedRandom(o.seed ? *o.seed : std::random_device{}());
 
-  Launch launch = chooseApplication(o, files);
+  Launch launch = chooseApplication(o);
   std::unique_ptr<FrameLoop> loop;
   if (window) {
     loop = std::make_unique<WindowLoop>(stage, *launch.app, *window);
@@ -180,8 +194,15 @@ int runProgram(const DesktopOptions& o, const ProgramFiles& files) {
     if (window && stage.view()) window->setDesignSize(stage.view()->designResolutionSize());
     status = runLoop(o, script, first, stage, driver, *loop, window != nullptr);
   }
-  if (terminator->status()) return *terminator->status();  // the game quit (traced already)
-  stage.trace().emit("quit", {{"status", status}});
+  if (terminator->status()) {
+    status = *terminator->status();  // the game quit (traced already)
+  } else {
+    stage.trace().emit("quit", {{"status", status}});
+  }
+  if (traceFile && traceFile->failed()) {
+    say("cannot write the whole trace to " + traceFile->path() + " (is the disk full?)");
+    return 1;
+  }
   return status;
 }
 

@@ -41,7 +41,7 @@ class CleaningSteps : public CleaningPlay {
   // Seconds after `from` at which the effects that `matches` were played.
   std::vector<double> timesAfter(double from, bool (*matches)(const std::string&)) const {
     std::vector<double> out;
-    for (const stage::TraceEvent& e : h.trace.named("effect")) {
+    for (const stagetest::TraceRecord& e : h.trace.named("effect")) {
       if (matches(e.fields.at("path").get<std::string>())) out.push_back(e.t - from);
     }
     return out;
@@ -262,7 +262,7 @@ TEST_F(CleaningSteps, ThePraiseIsDrawnAnewFromTheSeededRandomSource) {
   startPlaying();
   playUpTo(CleaningStep::hammer);
   std::vector<std::string> praise;
-  for (const stage::TraceEvent& e : h.trace.named("effect")) {
+  for (const stagetest::TraceRecord& e : h.trace.named("effect")) {
     const std::string path = e.fields.at("path");
     if (path.rfind("sounds/CleaningExp/", 0) == 0) praise.push_back(path);
   }
@@ -270,6 +270,18 @@ TEST_F(CleaningSteps, ThePraiseIsDrawnAnewFromTheSeededRandomSource) {
   for (const std::string& path : praise) {
     EXPECT_EQ(path, "sounds/CleaningExp/" + std::to_string(expected() % 7) + ".mp3");
   }
+}
+
+// The bee sits inside the backdrop, the spray beside it: the two boxes meet in one space, so a
+// backdrop of another size than the screen (here its picture 1400 x 1000) moves the bee but
+// keeps it reachable where it shows.
+TEST_F(CleaningSteps, TheSprayReachesTheBeeWhateverTheBackdropsSize) {
+  startPlaying();
+  playUpTo(CleaningStep::bee);
+  node("BackBg")->setContentSize({1400, 1000});
+  drag("btn6", "bee");
+  wait(2.5);
+  EXPECT_LT(node("bee")->scale(), 1.0f) << "the spray reached the bee";
 }
 
 // The spray drives the bee off over 4 s from 0.5 s on; 1.5 s after the last praise (6.33 s in
@@ -295,6 +307,24 @@ TEST_F(CleaningSteps, TheSprayEndsTheActivityWithTheLevelUpPopUp) {
   EXPECT_FALSE(node("soundButton")->parent()->isVisible());
   EXPECT_FALSE(layer->isBusy());
   EXPECT_TRUE(h.trace.contains("effect", {{"path", "sounds/hand-shower.mp3"}, {"loop", true}}));
+}
+
+// The home and next buttons hidden under the pop-up (scaled to 0) are hit by nothing, not even a
+// tap at exactly their positions.
+TEST_F(CleaningSteps, TheButtonsScaledAwayUnderThePopUpAreHitByNothing) {
+  startPlaying();
+  playUpTo(CleaningStep::bee);
+  const double sprayed = h->time();
+  drag("btn6", "bee");
+  waitUntil(sprayed + 6.3333);
+  ASSERT_NE(node("LevelUp"), nullptr);
+  for (const stage::Vec2 point : {stage::Vec2{120, 30}, stage::Vec2{880, 30}}) {
+    tap(point);
+    h.stepFrames(1);
+  }
+  wait(1.0);
+  EXPECT_EQ(sceneNames(), std::vector<std::string>{"GamePlaySceneCleaning"});
+  EXPECT_TRUE(h->settings().getBool("touchState", true)) << "no button locked the touch";
 }
 
 }  // namespace
