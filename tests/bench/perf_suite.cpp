@@ -12,6 +12,9 @@
 //   heap-switches SWITCHES                           bytes the heap grew over that many
 //                                                    switches into the cleaning scene
 //   idle-allocs FRAMES                               allocations a drawn idle frame
+//   draw-list sprites COUNT FILE | cleaning playing|banner FILE
+//                                                    writes a frame's draw list (pictures and
+//                                                    quads, tests/bench/love/main.lua draws it)
 // "opengl" needs a display (the suite starts Xvfb).
 
 #include <SDL.h>
@@ -26,6 +29,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <new>
 #include <set>
 #include <string>
@@ -376,6 +380,58 @@ int idleAllocs(int frames) {
   return 0;
 }
 
+// A frame's draw list as text: "picture INDEX PATH" lines, then one line a quad:
+// "quad PICTURE|-1 additive x0 y0 x1 y1 x2 y2 x3 y3 u v w h r g b a" (corners in design
+// space, bottom left first and counter-clockwise; u v w h the part of the picture shown).
+void writeDrawList(const stage::DrawList& list, const std::string& file) {
+  std::FILE* out = std::fopen(file.c_str(), "w");
+  if (!out) fail("cannot write " + file);
+  std::map<const stage::Texture*, int> pictures;
+  for (const auto& q : list.quads()) {
+    if (q.texture && !pictures.contains(q.texture.get())) {
+      const int index = static_cast<int>(pictures.size());
+      pictures[q.texture.get()] = index;
+      std::fprintf(out, "picture %d %s\n", index, q.texture->path().c_str());
+    }
+  }
+  for (const auto& q : list.quads()) {
+    std::fprintf(out, "quad %d %d", q.texture ? pictures[q.texture.get()] : -1, q.additive ? 1 : 0);
+    for (const auto& c : q.corners) std::fprintf(out, " %.3f %.3f", c.x, c.y);
+    std::fprintf(out, " %.5f %.5f %.5f %.5f %d %d %d %d\n", q.uv.origin.x, q.uv.origin.y,
+                 q.uv.size.width, q.uv.size.height, q.color.r, q.color.g, q.color.b, q.color.a);
+  }
+  std::fclose(out);
+}
+
+int drawList(const std::vector<std::string>& a) {
+  if (a.size() < 4) fail("draw-list sprites COUNT FILE | cleaning playing|banner FILE");
+  const std::string& file = a[3];
+  stage::DrawList list;
+  if (a[1] == "sprites") {
+    stagetest::TempDir dir;
+    const std::string into = std::filesystem::path(file).parent_path().string();
+    std::vector<std::shared_ptr<const stage::Texture>> textures;
+    for (int i = 0; i < benchmix::kPictures; ++i) {
+      const std::string made = benchmix::writePicture(dir, i);
+      const std::string kept = into + "/" + std::filesystem::path(made).filename().string();
+      std::filesystem::copy_file(made, kept, std::filesystem::copy_options::overwrite_existing);
+      textures.push_back(std::make_shared<stage::Texture>(
+          "badge", kept, stage::Size{benchmix::kSide, benchmix::kSide}));
+    }
+    for (const auto& s : benchmix::sprites(std::atoi(a[2].c_str()))) {
+      list.addTextured(textures[s.picture], {{0, 0}, {benchmix::kSide, benchmix::kSide}},
+                       benchmix::worldOf(s), {s.tint.r, s.tint.g, s.tint.b, s.alpha});
+    }
+    writeDrawList(list, file);
+    return 0;
+  }
+  Game game("none", true);
+  game.play(a[2] == "banner" ? "wait 2.5\n" : "wait 2.5\ntap @cross\nwait 3.7\n");
+  game.stage->collectDrawList(list);
+  writeDrawList(list, file);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -400,6 +456,8 @@ int main(int argc, char** argv) {
     status = heapSwitches(number(1));
   else if (command == "idle-allocs")
     status = idleAllocs(number(1));
+  else if (command == "draw-list")
+    status = drawList(a);
   else
     fail("unknown command " + command);
   std::fflush(stdout);
