@@ -29,7 +29,9 @@ test: build
 run: build
 	@scripts/run-game.sh $(BUILD)
 
-# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer. Leaks inside the display
+# libraries that a window run loads are suppressed (tests/lsan-display.supp), nothing of ours.
+sanitize: export LSAN_OPTIONS = suppressions=$(CURDIR)/tests/lsan-display.supp
 sanitize:
 	@$(MAKE) test BUILD=build-asan JOBS=$(SANITIZE_JOBS) \
 	  CMAKE_FLAGS="-DSTAGE_SANITIZE=ON -DSTAGE_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug"

@@ -25,9 +25,11 @@ std::string writableWithSeparator(const std::string& dir) {
   return full;
 }
 
+// A regular file, through links: a FIFO, a device (a link to /dev/zero) or a directory is no
+// asset, so a read can neither block nor run on forever.
 bool isFile(const fs::path& p) {
   std::error_code ec;
-  return fs::exists(p, ec) && !fs::is_directory(p, ec);
+  return fs::is_regular_file(p, ec);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 #include "json_reader.h"
 #include "scene_file_data.h"
@@ -175,10 +176,12 @@ std::shared_ptr<const TimelineData> parseTimeline(const Json& value, const std::
   if (auto* v = o.take("animations")) {
     const std::string at = o.pathOf("animations");
     const Json& animations = json::array(*v, at);
+    // The names seen so far, so that the check stays linear in the number of animations.
+    std::unordered_set<std::string> names;
     for (std::size_t i = 0; i < animations.size(); ++i) {
       const std::string animationPath = json::indexPath(at, i);
       AnimationRange a = parseAnimation(animations[i], animationPath);
-      if (data->find(a.name)) {
+      if (!names.insert(a.name).second) {
         json::fail(animationPath + ".name", "animation \"" + a.name + "\" is defined twice");
       }
       data->animations.push_back(std::move(a));

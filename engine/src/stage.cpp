@@ -143,6 +143,7 @@ void Stage::finishFade() {
 // --- the frame loop -----------------------------------------------------------------------
 
 void Stage::stepFrame() {
+  if (terminated_) return;
   if (!animating_) {
     mainQueue_.drain();
     return;
@@ -224,6 +225,7 @@ void Stage::runCaptures() {
 // Each dispatch holds the scene it orders listeners by: a handler may replace the running
 // scene at once (runWithScene), which would otherwise free it mid-dispatch.
 void Stage::touch(TouchPhase phase, int id, Vec2 location) {
+  if (terminated_) return;
   trace_.emit("touch", {{"phase", phaseName(phase)}, {"x", location.x}, {"y", location.y}});
   if (fade_) return;
   const std::shared_ptr<Scene> scene = running_;
@@ -231,20 +233,26 @@ void Stage::touch(TouchPhase phase, int id, Vec2 location) {
 }
 
 void Stage::key(KeyCode key, bool pressed) {
-  if (fade_) return;
+  if (fade_ || terminated_) return;
   const std::shared_ptr<Scene> scene = running_;
   dispatcher_.dispatchKey(scene.get(), key, pressed);
 }
 
 void Stage::acceleration(const Acceleration& a) {
-  if (fade_ || !accelerometer_) return;
+  if (fade_ || !accelerometer_ || terminated_) return;
   const std::shared_ptr<Scene> scene = running_;
   dispatcher_.dispatchAcceleration(scene.get(), a);
 }
 
 // --- the rest -----------------------------------------------------------------------------
 
+// Quit is final: the loop ends and every listener goes, so the event that quit reaches nobody
+// else; later input, frames and completions are not taken; "quit" is the trace's last event.
 void Stage::terminate(int status) {
+  if (terminated_) return;
+  terminated_ = true;
+  ended_ = true;
+  dispatcher_.removeAllEventListeners();
   trace_.emit("quit", {{"status", status}});
   platform_.terminator->terminate(status);
   end();

@@ -29,6 +29,17 @@ stage::Size visibleSize(const stage::Stage& stage) {
   return view != nullptr ? view->visibleSize() : stage::Size{960, 640};
 }
 
+// The target's box in the space of the held object's parent: a target may sit inside another
+// node (the bee inside the backdrop), whose space is the scene's only while its picture is
+// exactly the screen's size.
+stage::Rect targetBoxInSpaceOf(const stage::Node& target, const stage::Node& object) {
+  const stage::Node* space = object.parent();
+  const stage::Node* home = target.parent();
+  if (space == home || space == nullptr || home == nullptr) return target.boundingBox();
+  const stage::Affine toSpace = space->worldToNodeTransform() * home->nodeToWorldTransform();
+  return toSpace.applyToRect(target.boundingBox());
+}
+
 }  // namespace
 
 stage::Timeline* runTimelineOn(stage::Stage& stage, stage::Node* node, const char* file) {
@@ -36,6 +47,10 @@ stage::Timeline* runTimelineOn(stage::Stage& stage, stage::Node* node, const cha
   if (node == nullptr) return nullptr;
   node->runAction(timeline);
   return timeline.get();
+}
+
+void playOn(stage::Timeline* timeline, const std::string& animation, bool loop) {
+  if (timeline != nullptr) timeline->play(animation, loop);
 }
 
 ActivityScene::ActivityScene(stage::Stage& stage, const ActivityFrameValues& values)
@@ -257,7 +272,10 @@ void ActivityScene::runFrameTest(FrameTouchTest test, stage::Vec2 scenePoint) {
       }
       break;
     case FrameTouchTest::camera:
-      if (cameraButton != nullptr && cameraButton->boundingBox().contains(scenePoint)) cameraTap();
+      // The snapshot is part of play: nothing to take while play is off.
+      if (playable && cameraButton != nullptr && cameraButton->boundingBox().contains(scenePoint)) {
+        cameraTap();
+      }
       break;
   }
 }
@@ -319,7 +337,7 @@ int ActivityScene::randomBelow(int count) {
 // --- held objects ----------------------------------------------------------------------------
 
 bool HeldObject::reachesTarget() const {
-  return target != nullptr && node->boundingBox().intersects(target->boundingBox());
+  return target != nullptr && node->boundingBox().intersects(targetBoxInSpaceOf(*target, *node));
 }
 
 bool HeldObject::rubDone() const {

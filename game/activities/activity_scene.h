@@ -147,6 +147,8 @@ class ActivityScene : public stage::Layer, public loadAd {
 // A new timeline of the scene file `file` of `stage`, run on `node` (an action the node owns);
 // null when there is no node.
 stage::Timeline* runTimelineOn(stage::Stage& stage, stage::Node* node, const char* file);
+// Plays `animation` of `timeline` once or looped; nothing when a missing node left it null.
+void playOn(stage::Timeline* timeline, const std::string& animation, bool loop);
 
 template <class T>
 std::shared_ptr<stage::Scene> ActivityScene::makeScene(stage::Stage& stage) {

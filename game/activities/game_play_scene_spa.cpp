@@ -1,6 +1,7 @@
 #include "activities/game_play_scene_spa.h"
 
 #include "activities/activity_frame_values.h"
+#include "activities/activity_names.h"
 #include "activities/timed_steps.h"
 #include "services/music_names.h"
 #include "stage/node.h"
@@ -21,6 +22,35 @@ std::shared_ptr<stage::Scene> GamePlaySceneSpa::scene(stage::Stage& stage) {
 std::shared_ptr<GamePlaySceneSpa> GamePlaySceneSpa::create(stage::Stage& stage,
                                                            stage::PhysicsWorld* world) {
   return makeLayer<GamePlaySceneSpa>(stage, world);
+}
+
+// Every node that lookUpNodes() takes, as a path below the scene root.
+std::vector<std::string> GamePlaySceneSpa::requiredNodes() const {
+  std::vector<std::string> paths;
+  auto below = [](const std::string& parent, const std::string& name) {
+    return parent + "/" + name;
+  };
+  for (int i = 0; i < kToolCount; ++i) paths.push_back(indexed(kToolNode, i));
+  for (int z = 0; z < kZoneCount; ++z) paths.push_back(indexed(kZoneNode, z));
+  paths.push_back(below(indexed(kToolNode, kShowerTool), kShowerSprayNode));
+  paths.push_back(below(indexed(kToolNode, kDryerTool), kDryerAirNode));
+  paths.emplace_back(kTowelFoamNode);
+  for (int j = 0; j < kSwatchCount; ++j) {
+    paths.push_back(below(kStyleGridNode, indexed(kStyleSwatchNode, j)));
+  }
+  const std::string face = below(activity_names::kPonyNode, kFacePath);
+  const std::string puff = below(face, kHairPuffBone);
+  const std::string back = below(face, kHairBackBone);
+  for (const char* name : {kMaskNode, kWetFaceNode}) paths.push_back(below(face, name));
+  for (int k = 0; k < kPimpleCount; ++k) paths.push_back(below(face, indexed(kPimpleNode, k)));
+  paths.push_back(below(puff, kShampooBubbleNodes[0]));
+  paths.push_back(below(back, kShampooBubbleNodes[1]));
+  paths.push_back(below(puff, kWaterDropNodes[0]));
+  paths.push_back(below(back, kWaterDropNodes[1]));
+  paths.push_back(below(back, kRoughHairNode));
+  paths.push_back(below(puff, kMessyHairNode));
+  paths.push_back(below(puff, kStyledHairNode));
+  return paths;
 }
 
 void GamePlaySceneSpa::initActivity() {

@@ -30,6 +30,7 @@ class GamePlaySceneSpa : public ActivityScene {
   static std::shared_ptr<GamePlaySceneSpa> create(stage::Stage& stage, stage::PhysicsWorld* world);
 
  protected:
+  std::vector<std::string> requiredNodes() const override;
   void initActivity() override;
   void startPlay() override;
   bool touchDownPlay(stage::Vec2 scenePoint, stage::Vec2 worldPoint) override;

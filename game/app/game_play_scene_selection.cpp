@@ -1,6 +1,7 @@
 #include "app/game_play_scene_selection.h"
 
 #include "activities/activity_names.h"
+#include "activities/activity_scene.h"
 #include "activities/timed_steps.h"
 #include "app/scene_factories.h"
 #include "app/shell_names.h"

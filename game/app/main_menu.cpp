@@ -3,6 +3,7 @@
 #include <string>
 
 #include "activities/activity_names.h"
+#include "activities/activity_scene.h"
 #include "activities/timed_steps.h"
 #include "app/app_names.h"
 #include "app/scene_factories.h"

@@ -1,6 +1,7 @@
 #include "promotion/exit_menu.h"
 
 #include "promotion/promotion_names.h"
+#include "services/music.h"
 #include "services/music_names.h"
 #include "stage/actions.h"
 #include "stage/event_listener.h"
@@ -24,7 +25,7 @@ std::shared_ptr<stage::Node> buildFullScreen(stage::Stage& stage, const char* fi
   if (node == nullptr) return nullptr;
   node->setPosition(480, 320);
   node->setAnchorPoint({0.5f, 0.5f});
-  node->setGlobalZOrder(2);
+  node->setGlobalZOrder(kExitPanelGlobalZ);
   return node;
 }
 
@@ -105,12 +106,20 @@ void exitMenu::onKeyReleased(stage::KeyCode key) {
 }
 
 bool exitMenu::onTouchBegan(stage::Touch* touch) {
-  if (ignoreTouches || textNode == nullptr) return false;
+  // While the panel shows it takes every touch (claimed and swallowed): nothing under it, the
+  // screen or an overlay, is reached.
+  const bool tookIt = shown;
+  if (ignoreTouches || textNode == nullptr) return tookIt;
   const stage::Vec2 point = textNode->convertToNodeSpace(touch->getLocation());
   // Both tests run whether the panel is shown or not: the hidden pose keeps the buttons away.
   if (noButton != nullptr && noButton->boundingBox().contains(point)) hidePanelByNo();
   if (yesButton != nullptr && yesButton->boundingBox().contains(point)) quitGame();
-  return false;
+  return tookIt;
+}
+
+// The late "exitVisible" false of a hide is not stored when the panel shows again by then.
+void exitMenu::storeHiddenUnlessShown() {
+  if (!shown) stage().settings().setBool(kExitVisibleKey, false);
 }
 
 void exitMenu::showPanel() {
@@ -124,20 +133,20 @@ void exitMenu::showPanel() {
 
 void exitMenu::hidePanelByKey() {
   shown = false;
-  stage::after(this, 1.5, [this] { setSceneTouch(stage(), true); });
+  stage::after(this, 1.5, [this] { releaseSceneTouch(stage().settings()); });
   if (panelTimeline != nullptr) panelTimeline->play(kExitOutAnimation, false);
   if (dimmer != nullptr) dimmer->setVisible(false);
   stage().settings().setBool(kExitVisibleKey, false);
-  stage::after(this, 0.1, [this] { stage().settings().setBool(kExitVisibleKey, false); });
+  stage::after(this, 0.1, [this] { storeHiddenUnlessShown(); });
   if (ownerMenu != nullptr) ownerMenu->setEnabled(true);
 }
 
 void exitMenu::hidePanelByNo() {
   shown = false;
-  stage::after(this, 1.5, [this] { setSceneTouch(stage(), true); });
+  stage::after(this, 1.5, [this] { releaseSceneTouch(stage().settings()); });
   if (panelTimeline != nullptr) panelTimeline->play(kExitOutAnimation, false);
   if (dimmer != nullptr) dimmer->setVisible(false);
-  stage::after(this, 0.1, [this] { stage().settings().setBool(kExitVisibleKey, false); });
+  stage::after(this, 0.1, [this] { storeHiddenUnlessShown(); });
   if (ownerMenu != nullptr) ownerMenu->setEnabled(true);
 }
 

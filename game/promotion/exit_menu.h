@@ -41,6 +41,7 @@ class exitMenu : public stage::Layer {
 
  private:
   void showPanel();
+  void storeHiddenUnlessShown();
   void hidePanelByKey();
   void hidePanelByNo();
   void quitGame();

@@ -7,6 +7,7 @@
 #include "promotion/promotion_feed_names.h"
 #include "promotion/promotion_names.h"
 #include "promotion/root.h"
+#include "services/music.h"
 #include "services/music_names.h"
 #include "stage/actions.h"
 #include "stage/event_listener.h"
@@ -109,8 +110,7 @@ void GamePlay::closeScreen() {
   Root::getInstance()->loadAds(kBannerPlacement);
   Root::getInstance()->showAds(kBannerPlacement);
   stage().settings().setBool(kHideTestBannerKey, false);
-  stage::after(this, 0.5,
-               [this] { stage().settings().setBool(music_names::kTouchStateKey, true); });
+  stage::after(this, 0.5, [this] { releaseSceneTouch(stage().settings()); });
   if (moreAppsTimeline != nullptr) moreAppsTimeline->play(kEmptyAnimation, false);
 }
 

@@ -71,6 +71,9 @@ inline constexpr const char* kExitOutAnimation = "exitOut";
 inline constexpr const char* kExitMenuLayerName = "exitMenu";
 inline constexpr int kExitMenuLocalZ = 30;
 inline constexpr float kExitMenuGlobalZ = 10;
+// The dimmer and the panel draw above every overlay: the banner and the more-apps screen (3) and
+// the level-up pop-up (10).
+inline constexpr float kExitPanelGlobalZ = 20;
 inline constexpr int kExitKeyPriority = 3;
 
 // --- privacy pop-up -----------------------------------------------------------------------

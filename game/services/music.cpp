@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "promotion/promotion_names.h"
 #include "services/music_names.h"
 #include "stage/actions.h"
 #include "stage/menu.h"
@@ -103,7 +104,14 @@ void Music::hideSoundBtn() {
   buttonMenu_->setEnabled(false);
 }
 
-void Music::enableSceneTouch() { stage_.settings().setBool(kTouchStateKey, true); }
+// While the exit panel shows it holds the lock: a release that was on its way (a closed banner's
+// or more-apps screen's, an earlier hide's) would open play under the panel.
+void releaseSceneTouch(stage::Settings& settings) {
+  if (settings.getBool(promotion_names::kExitVisibleKey, false)) return;
+  settings.setBool(kTouchStateKey, true);
+}
+
+void Music::enableSceneTouch() { releaseSceneTouch(stage_.settings()); }
 
 void Music::disableSceneTouch() { stage_.settings().setBool(kTouchStateKey, false); }
 

@@ -14,10 +14,15 @@ class Menu;
 class MenuItemImage;
 class Node;
 class Scene;
+class Settings;
 class Stage;
 }  // namespace stage
 
 namespace stablestyle {
+
+// Releases the global touch lock ("touchState" true), unless the exit panel shows: it holds the
+// lock until it is hidden, whatever else asks.
+void releaseSceneTouch(stage::Settings& settings);
 
 class Music {
  public:
@@ -43,7 +48,8 @@ class Music {
   void showSoundBtn();
   void hideSoundBtn();
 
-  // The global touch lock, persisted under "touchState" (true: screens take touches).
+  // The global touch lock, persisted under "touchState" (true: screens take touches); enabling
+  // is releaseSceneTouch().
   void enableSceneTouch();
   void disableSceneTouch();
   bool isSceneTouchEnable();

@@ -40,6 +40,11 @@ bool hasDisplay() {
 }
 
 std::optional<Script> loadScript(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    say("the script " + path + " is not a file");
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     say("cannot read the script " + path);
@@ -51,6 +56,14 @@ std::optional<Script> loadScript(const std::string& path) {
   auto script = parseScript(text.str(), error);
   if (!script) say(path + ":" + std::to_string(error.line) + ": " + error.message);
   return script;
+}
+
+// An asset pack that is not there would give a blank game that says nothing of why.
+bool isAssetDirectory(const std::string& dir) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(dir, ec)) return true;
+  say("the asset directory " + dir + " does not exist or is not a directory (--assets DIR)");
+  return false;
 }
 
 // The writable directory, made if needed, with a trailing separator.
@@ -139,6 +152,7 @@ int runProgram(const DesktopOptions& o, const ProgramFiles& files) {
       mode = RunMode::headless;
     }
   }
+  if (!isAssetDirectory(o.assets)) return 1;
   const auto writable = prepareDataDir(o.data);
   if (!writable) return 1;
   std::unique_ptr<TraceFile> traceFile;
@@ -180,8 +194,15 @@ int runProgram(const DesktopOptions& o, const ProgramFiles& files) {
     if (window && stage.view()) window->setDesignSize(stage.view()->designResolutionSize());
     status = runLoop(o, script, first, stage, driver, *loop, window != nullptr);
   }
-  if (terminator->status()) return *terminator->status();  // the game quit (traced already)
-  stage.trace().emit("quit", {{"status", status}});
+  if (terminator->status()) {
+    status = *terminator->status();  // the game quit (traced already)
+  } else {
+    stage.trace().emit("quit", {{"status", status}});
+  }
+  if (traceFile && traceFile->failed()) {
+    say("cannot write the whole trace to " + traceFile->path() + " (is the disk full?)");
+    return 1;
+  }
   return status;
 }
 

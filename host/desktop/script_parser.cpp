@@ -7,12 +7,22 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string_view>
 
 namespace stablestyle::desktop {
 namespace {
+
+// Bounds of a script's counts and sizes, so that no command makes a frame, or a run, that does
+// not end: an hour of stage time, ten thousand events a gesture, coordinates far outside the
+// screen but finite as floats.
+constexpr double kMaxWaitSeconds = 3600;
+constexpr long kMaxFrames = 108000;  // an hour at 30 frames a second
+constexpr long kMaxGestureEvents = 10000;
+constexpr double kMaxCoordinate = 100000;
 
 struct Token {
   std::string text;
@@ -105,6 +115,14 @@ class Args {
     if (!v) throw LineError{command_ + ": " + what + " must be a number, not \"" + t.text + "\""};
     return *v;
   }
+  // A coordinate of a point: a number within kMaxCoordinate.
+  static float coordinate(const std::string& command, const std::string& what, double v) {
+    if (std::fabs(v) > kMaxCoordinate) {
+      throw LineError{command + ": " + what + " lies beyond " +
+                      std::to_string(static_cast<long>(kMaxCoordinate)) + " points"};
+    }
+    return static_cast<float>(v);
+  }
   ScriptPoint point(const char* what) {
     const Token& first = take(what);
     ScriptPoint p;
@@ -126,16 +144,18 @@ class Args {
     if (!y)
       throw LineError{command_ + ": y of " + what + " must be a number, not \"" + second.text +
                       "\""};
-    p.xy = {static_cast<float>(*x), static_cast<float>(*y)};
+    p.xy = {coordinate(command_, what, *x), coordinate(command_, what, *y)};
     return p;
   }
-  // `name=N` with N >= 1; nothing when the next token is not that option.
+  // `name=N` with 1 <= N <= kMaxGestureEvents; nothing when the next token is not that option.
   std::optional<long> option(const std::string& name) {
     if (done() || !tokens_[next_].text.starts_with(name + "=")) return std::nullopt;
     const std::string value = take(name.c_str()).text.substr(name.size() + 1);
     auto v = toInteger(value);
-    if (!v || *v < 1)
-      throw LineError{command_ + ": " + name + " must be a whole number of at least 1"};
+    if (!v || *v < 1 || *v > kMaxGestureEvents) {
+      throw LineError{command_ + ": " + name + " must be a whole number from 1 to " +
+                      std::to_string(kMaxGestureEvents)};
+    }
     return v;
   }
   // The rest of the line from the next token on, as written (or the quoted token).
@@ -171,7 +191,9 @@ stage::SettingValue parseValue(const std::string& type, const std::string& text)
   }
   if (type == "float") {
     auto v = toNumber(text);
-    if (!v) throw LineError{"store: \"" + text + "\" is not a float"};
+    if (!v || std::fabs(*v) > std::numeric_limits<float>::max()) {
+      throw LineError{"store: \"" + text + "\" is not a float"};
+    }
     return static_cast<float>(*v);
   }
   if (type == "string") return text;
@@ -187,6 +209,10 @@ const std::map<std::string, std::pair<CommandKind, Parse>>& commandTable() {
         [](Args& a, ScriptCommand& c) {
           c.seconds = a.number("SECONDS");
           if (c.seconds < 0) throw LineError{"wait: SECONDS must not be negative"};
+          if (c.seconds > kMaxWaitSeconds) {
+            throw LineError{"wait: SECONDS must be at most " +
+                            std::to_string(static_cast<long>(kMaxWaitSeconds))};
+          }
         }}},
       {"frames",
        {CommandKind::frames,
@@ -195,6 +221,9 @@ const std::map<std::string, std::pair<CommandKind, Parse>>& commandTable() {
           auto n = toInteger(t.text);
           if (!n || *n < 0)
             throw LineError{"frames: N must be a whole number, not \"" + t.text + "\""};
+          if (*n > kMaxFrames) {
+            throw LineError{"frames: N must be at most " + std::to_string(kMaxFrames)};
+          }
           c.count = *n;
         }}},
       {"down", {CommandKind::down, [](Args& a, ScriptCommand& c) { c.p1 = a.point("P"); }}},
@@ -280,7 +309,10 @@ std::string ScriptPoint::text() const {
 
 std::optional<Script> parseScript(const std::string& text, ScriptError& error) {
   Script script;
-  std::istringstream in(text);
+  // A UTF-8 byte-order mark, as some editors write one, is not part of the first command.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  std::istringstream in(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size())
+                                                         : text);
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {

@@ -30,6 +30,12 @@ struct ProgramRun {
 
 std::string quoted(const std::string& s) { return "'" + s + "'"; }
 
+// A start that must fail: its status and what it said.
+struct Refusal {
+  int status = -1;
+  std::string err;
+};
+
 class DriverTest : public ::testing::Test {
  protected:
   // Runs the program on `script` with `extra` options before the common ones.
@@ -53,6 +59,14 @@ class DriverTest : public ::testing::Test {
     std::ifstream in(traceFile);
     for (std::string line; std::getline(in, line);) r.trace.push_back(json::parse(line));
     return r;
+  }
+  // Runs the program with `arguments` and the data directory only.
+  Refusal start(const std::string& arguments) {
+    const std::string err = dir.file("stderr-start.txt");
+    const std::string command = quoted(STABLESTYLE_BINARY) + " " + arguments + " --data " +
+                                quoted(data()) + " 2>" + quoted(err);
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, stagetest::readFile(err)};
   }
   std::string data() const { return dir.file("data"); }
   std::string shots() const { return dir.file("shots"); }
@@ -229,6 +243,45 @@ TEST_F(DriverTest, WithoutADisplayItSaysSoAndRunsHeadless) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("running headless"), std::string::npos) << r.err;
   EXPECT_TRUE(std::filesystem::exists(shots() + "/nodisplay.png"));
+}
+
+TEST_F(DriverTest, AnAssetDirectoryThatIsNotThereIsAnErrorThatSaysSo) {
+  stagetest::writeFile(dir.file("a-file"), "not a directory");
+  for (const std::string& assets : {dir.file("no-such-pack"), dir.file("a-file")}) {
+    SCOPED_TRACE(assets);
+    const Refusal r = start("--headless --scene cleaning --assets " + quoted(assets));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("the asset directory " + assets + " does not exist or is not a directory"),
+              std::string::npos)
+        << r.err;
+  }
+}
+
+TEST_F(DriverTest, ADirectoryGivenAsTheScriptIsAnError) {
+  const Refusal r = start("--headless --scene demo --assets " + quoted(STAGE_ASSET_ROOT) +
+                          " --script " + quoted(dir.path()));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("the script " + dir.path() + " is not a file"), std::string::npos) << r.err;
+}
+
+// A trace that cannot be written whole (a full disk) is no successful run.
+TEST_F(DriverTest, ATraceThatCannotBeWrittenEndsTheRunWithAFailure) {
+  stagetest::writeFile(dir.file("s.txt"), "wait 0.5\n");
+  const Refusal r = start("--headless --scene demo --assets " + quoted(STAGE_ASSET_ROOT) +
+                          " --script " + quoted(dir.file("s.txt")) + " --trace /dev/full");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("cannot write the whole trace to /dev/full"), std::string::npos) << r.err;
+}
+
+// A display that is named but cannot be reached: SDL would fall back to a driver that shows
+// nothing, so the run goes headless and says so instead of running an invisible window.
+TEST_F(DriverTest, ADisplayThatCannotBeOpenedRunsHeadlessAndSaysSo) {
+  const ProgramRun r = run("wait 0.1\nshot unreachable.png\n", "--scene demo",
+                           "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:65000");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("no display could be opened"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("running headless"), std::string::npos) << r.err;
+  EXPECT_TRUE(std::filesystem::exists(shots() + "/unreachable.png"));
 }
 
 TEST_F(DriverTest, HeadlessTransfersTakeNoStageTimeAndArriveInTheOrderTheyStarted) {

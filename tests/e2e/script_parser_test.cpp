@@ -113,7 +113,7 @@ TEST(ScriptParser, MalformedLinesNameTheLineAndTheProblem) {
       {"tap @a/\n", 1, "is not a node name or path"},
       {"up now\n", 1, "unexpected \"now\""},
       {"drag 1 2\n", 1, "drag: missing P2"},
-      {"drag 1 2 3 4 steps=0\n", 1, "steps must be a whole number of at least 1"},
+      {"drag 1 2 3 4 steps=0\n", 1, "steps must be a whole number from 1 to 10000"},
       {"drag 1 2 3 4 speed=3\n", 1, "unexpected \"speed=3\""},
       {"rub 1 2 3 4\n", 1, "rub: missing moves=N"},
       {"rub 1 2 3 4 moves=x\n", 1, "moves must be a whole number"},
@@ -132,6 +132,17 @@ TEST(ScriptParser, MalformedLinesNameTheLineAndTheProblem) {
       {"store k string \"open\n", 1, "unterminated quoted text"},
       {"wait 1\n\n# fine\n  background extra\n", 4, "unexpected \"extra\""},
       {"\"tap\" 1 2\n", 1, "unknown command"},
+      // Counts and sizes are bounded, numbers finite.
+      {"drag 1 2 3 4 steps=9223372036854775807\n", 1, "steps must be a whole number from 1 to"},
+      {"rub 1 2 3 4 moves=10001\n", 1, "moves must be a whole number from 1 to 10000"},
+      {"wait 1\nwait 1e300\n", 2, "wait: SECONDS must be at most 3600"},
+      {"frames 108001\n", 1, "frames: N must be at most 108000"},
+      {"wait inf\n", 1, "SECONDS must be a number"},
+      {"wait nan\n", 1, "SECONDS must be a number"},
+      {"tap 1e39 5\n", 1, "tap: P lies beyond 100000 points"},
+      {"down 5 -infinity\n", 1, "y of P must be a number"},
+      {"store k float 1e39\n", 1, "is not a float"},
+      {"store k float nan\n", 1, "is not a float"},
   };
   for (const Case& c : cases) {
     ScriptError error;
@@ -140,6 +151,13 @@ TEST(ScriptParser, MalformedLinesNameTheLineAndTheProblem) {
     EXPECT_NE(error.message.find(c.problem), std::string::npos)
         << c.text << " gave: " << error.message;
   }
+}
+
+TEST(ScriptParser, AByteOrderMarkBeforeTheFirstCommandIsSkipped) {
+  const Script s = parseOk("\xEF\xBB\xBFwait 1\nup\n");
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_EQ(s[0].kind, CommandKind::wait);
+  EXPECT_EQ(s[0].seconds, 1.0);
 }
 
 TEST(ScriptParser, WindowsLineEndingsAndEmptyScript) {

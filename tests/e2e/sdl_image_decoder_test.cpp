@@ -1,5 +1,6 @@
 // The SDL image decoder: sizes from the file header (a whole file is not decoded for its size,
-// a cut one is, and fails), pixels as RGBA with whether any of them is translucent.
+// a cut one is, and fails; one whose header claims more than a texture takes is not decoded at
+// all), pixels as RGBA with whether any of them is translucent.
 
 #include "sdl/sdl_image_decoder.h"
 
@@ -8,6 +9,7 @@
 
 #include <functional>
 
+#include "stage/picture_file.h"
 #include "support/temp_dir.h"
 
 namespace stage::sdl {
@@ -73,6 +75,51 @@ TEST_F(SdlImageDecoderTest, PixelsAreRgbaAndKnowWhetherAnyIsTranslucent) {
     if (c.format == SDL_PIXELFORMAT_RGBA32) {
       for (int i = 0; i < 60; ++i) ASSERT_EQ(image->rgba[i], c.byte(i)) << "byte " << i;
     }
+  }
+}
+
+const std::string kPictures = STAGE_FIXTURES_DIR "/pictures/";
+
+std::string be32(std::uint32_t v) {
+  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+          static_cast<char>(v)};
+}
+
+// 177 bytes: a PNG header claiming 60000 x 60000 and a little zlib data.
+std::string hugePngHeader() {
+  std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + "IHDR" + be32(60000) +
+                    be32(60000) + std::string("\x08\x06\x00\x00\x00", 5) + be32(0);
+  return png + be32(144) + "IDAT" + std::string(144, '\0') + be32(0);
+}
+
+TEST(SdlImageDecoder, AHugeHeaderIsNotDecoded) {
+  stagetest::TempDir dir;
+  const std::string path = dir.file("huge.png");
+  stagetest::writeFile(path, hugePngHeader());
+  stage::sdl::SdlImageDecoder decoder;
+  const auto size = decoder.size(path);
+  ASSERT_TRUE(size.has_value()) << "the header's size, for the caller to refuse";
+  EXPECT_EQ(*size, (stage::Size{60000, 60000}));
+  EXPECT_FALSE(stage::fitsInATexture(*size));
+  EXPECT_FALSE(decoder.decode(path).has_value());
+}
+
+TEST(SdlImageDecoder, DecodesAPictureThatFitsAndNothingOfACutOrForeignFile) {
+  stagetest::TempDir dir;
+  stage::sdl::SdlImageDecoder decoder;
+  const std::string whole = kPictures + "size-37x23.png";
+  EXPECT_EQ(decoder.size(whole), (stage::Size{37, 23}));
+  const auto image = decoder.decode(whole);
+  ASSERT_TRUE(image.has_value());
+  EXPECT_EQ(image->rgba.size(), 37u * 23u * 4u);
+
+  const std::string bytes = stagetest::readFile(whole);
+  stagetest::writeFile(dir.file("cut.png"), bytes.substr(0, bytes.size() / 2));
+  stagetest::writeFile(dir.file("page.png"), "<html><body>moved</body></html>");
+  EXPECT_FALSE(decoder.size(dir.file("page.png")).has_value());
+  for (const char* name : {"cut.png", "page.png"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(decoder.decode(dir.file(name)).has_value());
   }
 }
 

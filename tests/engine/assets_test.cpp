@@ -5,6 +5,7 @@
 #include "stage/assets.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -65,6 +66,25 @@ TEST_F(AssetTree, DirectoriesAndEmptyNamesAreNotFiles) {
   EXPECT_FALSE(assets.exists("scenes"));
   EXPECT_FALSE(assets.exists(""));
   EXPECT_TRUE(assets.exists("scenes/a.csb"));
+}
+
+// A FIFO would block a read, a link to a device would never end: neither is an asset.
+TEST_F(AssetTree, OnlyRegularFilesAreAssets) {
+  namespace fs = std::filesystem;
+  fs::create_directories(root.file("scenes"));
+  ASSERT_EQ(::mkfifo(root.file("scenes/Cleaning.csb").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", root.file("scenes/CleaningPony.csb"));
+  const std::string real = put("scenes/real.csb");
+  fs::create_symlink(real, root.file("scenes/linked.csb"));
+  assets.addSearchPath("scenes");
+  EXPECT_FALSE(assets.exists("Cleaning.csb"));
+  EXPECT_FALSE(assets.exists("CleaningPony.csb"));
+  EXPECT_EQ(assets.readFile("Cleaning.csb"), std::nullopt);
+  EXPECT_EQ(assets.readFile("CleaningPony.csb"), std::nullopt);
+  EXPECT_EQ(assets.readFile("linked.csb"), real) << "a link to a regular file is one";
+  using Entry = std::pair<std::string, std::string>;
+  EXPECT_EQ(missing.entries(),
+            (std::vector<Entry>{{"file", "Cleaning.csb"}, {"file", "CleaningPony.csb"}}));
 }
 
 TEST_F(AssetTree, ReadFileGivesContentsOrRecordsAMissingFile) {

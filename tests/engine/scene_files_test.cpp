@@ -123,6 +123,21 @@ TEST(SceneFileParser, RejectsBadInputsNamingTheirPlace) {
   EXPECT_EQ(error, "");
 }
 
+// A timeline with 100,000 animations parses, and a name given again at its very end is still
+// found (the check is linear: bench_scene_file_parse measures it).
+TEST(SceneFileParser, FindsADuplicateAmongManyAnimations) {
+  std::string list;
+  for (int i = 0; i < 100000; ++i) {
+    list += R"({"name": "a)" + std::to_string(i) + R"(", "start": 0, "end": 1},)";
+  }
+  std::string error;
+  EXPECT_NE(stage::parseSceneFile(animations(list.substr(0, list.size() - 1)), error), nullptr)
+      << error;
+  list += R"({"name": "a0", "start": 0, "end": 1})";
+  EXPECT_EQ(stage::parseSceneFile(animations(list), error), nullptr);
+  EXPECT_EQ(error, R"(timeline.animations[100000].name: animation "a0" is defined twice)");
+}
+
 // Every scene file of the source tree follows the format.
 TEST(SceneFileParser, AcceptsEverySceneFileOfTheProject) {
   int files = 0;

@@ -117,6 +117,7 @@ void startLevelUp(stage::Stage& stage) {
 
 const Screen kScreens[] = {
     {"cleaning", [](stage::Stage& s) { startByName(s, "cleaning"); }, "homeButton", true},
+    {"spa", [](stage::Stage& s) { startByName(s, "spa"); }, "homeButton", true},
     {"makeup", [](stage::Stage& s) { startByName(s, "makeup"); }, "homeButton", true},
     // Not left: its home leads to the main menu, which is played in its own row.
     {"dressup", [](stage::Stage& s) { startByName(s, "dressup"); }, "", true},
@@ -162,12 +163,15 @@ class BrokenPack : public ::testing::TestWithParam<Screen> {
         if (!leavesTheScreen(h, {x, y})) tap(h, {x, y});
       }
     }
-    drag(h, {100, 100}, {860, 540});
+    if (!leavesTheScreen(h, {100, 100})) drag(h, {100, 100}, {860, 540});
     h.stepSeconds(2.5);
     // The more-apps screen opens and closes.
     for (const char* button : {"apppromotionbtn", "promotionButton"}) tapNode(h, button);
     h.stepSeconds(1.0);
-    tapNode(h, "crossbtn");
+    tapMoreAppsCross(h);
+    h.stepSeconds(2.5);
+    // The taps may have led on to another screen, whose banner is open.
+    tapBannerCross(h);
     h.stepSeconds(2.5);
     const std::size_t scenes = h.trace.count("scene");
     const std::string leave = GetParam().leaveButton;
@@ -175,7 +179,8 @@ class BrokenPack : public ::testing::TestWithParam<Screen> {
     if (canLeave) tapNode(h, leave);
     h.stepSeconds(2.0);  // the main menu's play changes 1.5 s after the tap
     if (canLeave) {
-      EXPECT_GT(h.trace.count("scene"), scenes) << "the leave button still works";
+      EXPECT_GT(h.trace.count("scene"), scenes) << "the leave button still works; scenes: "
+                                                << sceneNames(h);
     }
     EXPECT_EQ(h->validate(), "");
     h->missing().clear();
@@ -197,11 +202,23 @@ class BrokenPack : public ::testing::TestWithParam<Screen> {
     if (n == nullptr || n->parent() == nullptr) return;
     tap(h, n->parent()->convertToWorldSpace(n->boundingBox().center()));
   }
-  // The banner's cross (a snapshot frame has a "cross" of its own).
-  static void tapBannerCross(stagetest::HeadlessStage& h) {
-    stage::Node* banner = node(h, "BigBannerland");
-    stage::Node* cross = banner != nullptr ? banner->findByPath("cross") : nullptr;
-    if (cross != nullptr) tap(h, banner->convertToWorldSpace(cross->boundingBox().center()));
+  // The banner's cross (a snapshot frame has a "cross" of its own), while it shows.
+  static void tapBannerCross(stagetest::HeadlessStage& h) { tapChild(h, "BigBannerland", "cross"); }
+  static void tapMoreAppsCross(stagetest::HeadlessStage& h) {
+    tapChild(h, "moreappPromotionland", "crossbtn");
+  }
+  static void tapChild(stagetest::HeadlessStage& h, const std::string& root,
+                       const std::string& child) {
+    stage::Node* parent = node(h, root);
+    stage::Node* n = parent != nullptr ? parent->findByPath(child) : nullptr;
+    if (n != nullptr && n->isVisible()) {
+      tap(h, parent->convertToWorldSpace(n->boundingBox().center()));
+    }
+  }
+  static std::string sceneNames(const stagetest::HeadlessStage& h) {
+    std::string out;
+    for (const auto& e : h.trace.named("scene")) out += e.fields.at("name").get<std::string>() + " ";
+    return out;
   }
   static void drag(stagetest::HeadlessStage& h, stage::Vec2 from, stage::Vec2 to) {
     h->touch(stage::TouchPhase::began, 1, from);

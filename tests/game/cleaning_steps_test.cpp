@@ -272,6 +272,18 @@ TEST_F(CleaningSteps, ThePraiseIsDrawnAnewFromTheSeededRandomSource) {
   }
 }
 
+// The bee sits inside the backdrop, the spray beside it: the two boxes meet in one space, so a
+// backdrop of another size than the screen (here its picture 1400 x 1000) moves the bee but
+// keeps it reachable where it shows.
+TEST_F(CleaningSteps, TheSprayReachesTheBeeWhateverTheBackdropsSize) {
+  startPlaying();
+  playUpTo(CleaningStep::bee);
+  node("BackBg")->setContentSize({1400, 1000});
+  drag("btn6", "bee");
+  wait(2.5);
+  EXPECT_LT(node("bee")->scale(), 1.0f) << "the spray reached the bee";
+}
+
 // The spray drives the bee off over 4 s from 0.5 s on; 1.5 s after the last praise (6.33 s in
 // all) the pop-up comes with activity number 1 and the frame's buttons go.
 TEST_F(CleaningSteps, TheSprayEndsTheActivityWithTheLevelUpPopUp) {

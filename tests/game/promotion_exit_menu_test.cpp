@@ -211,3 +211,92 @@ TEST_F(PromotionExitMenu, TakesItsKeyListenerWithItWhenDestroyed) {
 }
 
 }  // namespace
+
+namespace {
+
+// The exit panel over the overlays: drawn above them, it takes every touch, nothing else
+// releases the lock while it shows, and "yes" is final.
+class ExitPanelOverOverlays : public PromotionExitMenu {
+ protected:
+  // The root of a scene file's tree that holds `child`.
+  stage::Node* rootOf(const std::string& child) { return node(child)->parent(); }
+  std::size_t eventsAfterQuit() const {
+    const auto& events = h.trace.events();
+    for (std::size_t i = 0; i < events.size(); ++i) {
+      if (events[i].ev == "quit") return events.size() - i - 1;
+    }
+    return events.size();
+  }
+};
+
+TEST_F(ExitPanelOverOverlays, OverTheMoreAppsScreenItDrawsAboveAndTakesEveryTouch) {
+  settings().setBool("downloadmoreapps", true);
+  for (int i = 0; i < 11; ++i) {
+    settings().setString("moregamelinkget" + std::to_string(i),
+                         "https://x.example/" + std::to_string(i));
+  }
+  start();
+  closeBannerAt(3.0);
+  h.stepSeconds(3.5);
+  tapNode("promotionButton");
+  h.stepSeconds(1.0);
+  pressBack();
+  h.stepSeconds(1.0);
+  EXPECT_GT(rootOf("text")->globalZOrder(), rootOf("crossbtn")->globalZOrder());
+  EXPECT_GT(rootOf("text")->globalZOrder(), rootOf("white")->globalZOrder());
+  EXPECT_GT(node("blackShade")->parent()->globalZOrder(), rootOf("crossbtn")->globalZOrder());
+  // Taps on the tiles and the cross beside the panel's buttons reach nothing under it.
+  const stage::Rect yes = rootOf("yes")->boundingBox();
+  const stage::Rect no = rootOf("no")->boundingBox();
+  for (const char* name : {"exitAd_0", "exitAd_1", "exitAd_2", "exitAd_3", "exitAd_4", "exitAd_5",
+                           "crossbtn", "nextbtn"}) {
+    const stage::Vec2 at = centreOf(name);
+    const stage::Vec2 inText = node("text")->convertToNodeSpace(at);
+    if (yes.contains(inText) || no.contains(inText)) continue;
+    tap(at);
+  }
+  EXPECT_TRUE(openedUrls().empty());
+  EXPECT_TRUE(storeTimes("MoreAppClick", true).empty()) << "the cross under the panel";
+  EXPECT_TRUE(menu()->isShown());
+}
+
+TEST_F(ExitPanelOverOverlays, NothingElseReleasesTheTouchLockWhileItShows) {
+  start();
+  h.stepSeconds(3.0);
+  tapNode("cross");  // the banner's cross releases the lock 0.5 s later...
+  pressBack();       // ...but the panel shows first
+  h.stepSeconds(1.0);
+  EXPECT_FALSE(settings().getBool("touchState", true));
+  pressBack();
+  pressBack();  // shown again before the release of the hide: that one waits too
+  h.stepSeconds(2.0);
+  EXPECT_FALSE(settings().getBool("touchState", true));
+  pressBack();
+  h.stepSeconds(2.0);
+  EXPECT_TRUE(settings().getBool("touchState", false)) << "hidden: the lock goes after 1.5 s";
+}
+
+// The banner's picture lies under "yes": the tap that quits opens nothing, and "quit" is the
+// trace's last event however the run goes on.
+TEST_F(ExitPanelOverOverlays, YesIsFinal) {
+  settings().setBool("downloadBigBanner", true);
+  settings().setString("ImagePathgameName1.png",
+                       downloadedPicture("promotion/bigBannerDefault.png", "gameName1.jpg"));
+  settings().setString("BiggBannerlinkget0", "https://play.example.org/banner");
+  start();
+  h.stepSeconds(1.0);
+  pressBack();
+  h.stepSeconds(1.0);
+  const stage::Vec2 yes = shownButton("yes");
+  ASSERT_TRUE(
+      node("white")->boundingBox().contains(node("white")->parent()->convertToNodeSpace(yes)));
+  tap(yes);
+  tap(yes);
+  pressBack();
+  h.stepSeconds(1.0);
+  EXPECT_EQ(h.rec.terminator->statuses, std::vector<int>{0});
+  EXPECT_TRUE(openedUrls().empty());
+  EXPECT_EQ(eventsAfterQuit(), 0u);
+}
+
+}  // namespace

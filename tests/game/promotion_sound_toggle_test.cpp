@@ -38,7 +38,8 @@ TEST_F(PromotionSoundToggle, SwitchesSoundOffAndOnWhileTouchIsFree) {
   EXPECT_TRUE(logged("is touch :: 1"));
 }
 
-TEST_F(PromotionSoundToggle, OnlyBouncesWhileTheExitPanelHoldsTheTouchLock) {
+// The shown exit panel takes every touch: the toggle under it is not reached at all.
+TEST_F(PromotionSoundToggle, IsNotReachedUnderTheShownExitPanel) {
   start();
   pressBack();
   ASSERT_FALSE(settings().getBool("touchState", true));
@@ -46,10 +47,8 @@ TEST_F(PromotionSoundToggle, OnlyBouncesWhileTheExitPanelHoldsTheTouchLock) {
   h->touch(stage::TouchPhase::began, 1, centreOf("soundButton"));
   h->touch(stage::TouchPhase::ended, 1, centreOf("soundButton"));
   h.stepSeconds(0.2);
-  EXPECT_LT(item->scale(), 0.9f) << "the press animation runs";
-  h.stepSeconds(0.3);
-  EXPECT_FLOAT_EQ(item->scale(), 1.0f);
-  EXPECT_TRUE(logged("is touch :: 0"));
+  EXPECT_FLOAT_EQ(item->scale(), 1.0f) << "no press animation";
+  EXPECT_FALSE(logged("is touch :: 0"));
   EXPECT_FALSE(h.trace.contains("store", {{"key", "soundState"}}));
   EXPECT_FALSE(h.trace.contains("music-volume", {{"volume", 0}}));
   EXPECT_EQ(buttonPicture(), "soundOn.png");

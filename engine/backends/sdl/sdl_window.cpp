@@ -4,10 +4,29 @@
 
 namespace stage::sdl {
 
+namespace {
+
+// SDL falls back to a driver that shows nothing when no display can be reached; a window there
+// would run in real time where nobody sees it. Asked for by name (SDL_VIDEODRIVER), it is taken.
+bool isInvisibleDriver(const char* driver) {
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver == nullptr || (asked != nullptr && *asked != '\0')) return false;
+  const std::string name = driver;
+  return name == "offscreen" || name == "dummy" || name == "evdev";
+}
+
+}  // namespace
+
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height,
                                            std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot start video: ") + SDL_GetError();
+    return nullptr;
+  }
+  if (isInvisibleDriver(SDL_GetCurrentVideoDriver())) {
+    error = std::string("no display could be opened (SDL fell back to its \"") +
+            SDL_GetCurrentVideoDriver() + "\" video driver)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   SDL_Window* window =

@@ -118,6 +118,8 @@ class Stage {
   std::mt19937& random() { return random_; }
   void seedRandom(std::uint32_t seed) { random_.seed(seed); }
   // Ends the process through the platform's terminator (traced as "quit") and ends the loop.
+  // Final: every listener is removed (the rest of the running dispatch reaches nobody), and no
+  // input, frame or completion is taken after it, so "quit" is the last event of the trace.
   void terminate(int status);
 
   // Checks the running tree and the dispatcher; returns an error text or an empty string.
@@ -162,6 +164,7 @@ class Stage {
   bool accelerometer_ = false;
   bool animating_ = true;
   bool ended_ = false;
+  bool terminated_ = false;
   double time_ = 0;
   std::uint64_t frame_ = 0;
   double timeBase_ = 0;  // stage time at frameBase_, when the interval last changed
