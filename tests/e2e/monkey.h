@@ -3,10 +3,10 @@
 // and touches held across a trip to the background, written as driver script lines
 // (docs/driver.md) and run through the script driver on a headless stage with the real asset
 // pack. Half the points aim at what the running scene shows (a named node's box), half fall
-// anywhere on the screen; neither lands on the screen's spared buttons (those that leave it or
-// quit), which only a rare "leave" action taps. The same seed gives the same actions against
-// the same game, so a run replays exactly, in process or with
-// `stablestyle --headless --scene NAME --seed SEED --script FILE`.
+// anywhere on the screen; neither lands on the screen's spared buttons (those that leave it)
+// nor on "yes", which only rare "leave" and "quit" actions tap. The same seed gives the same
+// actions against the same game, so a run replays exactly, in process or with `stablestyle
+// --headless --scene NAME --seed SEED --script FILE`.
 //
 //   stagetest::MonkeyRun run(screen, seed);
 //   run.play(300);         // 300 actions; every frame validated
@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -103,22 +104,24 @@ class Monkey {
             << (below(2) == 0 ? "up" : "cancel") << "\n";
         break;
       case Action::leave:
-        if (sparedBoxes_.empty()) {
-          out << "frames 1\n";
-        } else {
-          out << "tap " << text(inside(sparedBoxes_[below(sparedBoxes_.size())])) << "\n";
-        }
+        out << tapOneOf(sparedBoxes_);
+        break;
+      case Action::quit:
+        out << tapOneOf(quitBoxes_);
         break;
     }
     return out.str();
   }
 
  private:
-  enum class Action { tap, drag, rub, back, otherKey, wait, frames, pause, heldPause, leave };
+  enum class Action { tap, drag, rub, back, otherKey, wait, frames, pause, heldPause, leave, quit };
+  // In tenths of a percent.
   static constexpr std::pair<Action, int> kWeights[] = {
-      {Action::tap, 30},      {Action::drag, 16}, {Action::rub, 8},     {Action::back, 7},
-      {Action::otherKey, 2},  {Action::wait, 16}, {Action::frames, 12}, {Action::pause, 3},
-      {Action::heldPause, 4}, {Action::leave, 1}};
+      {Action::tap, 300},      {Action::drag, 160}, {Action::rub, 80},     {Action::back, 70},
+      {Action::otherKey, 20},  {Action::wait, 160}, {Action::frames, 120}, {Action::pause, 30},
+      {Action::heldPause, 40}, {Action::leave, 19}, {Action::quit, 1}};
+  // The button that quits the game (the exit panel's; the rate-us dialog has one too).
+  static constexpr const char* kQuitButton = "yes";
   static constexpr const char* kOtherKeys[] = {"backspace", "enter", "space", "q", "escape"};
   static constexpr float kWidth = 960, kHeight = 640;
 
@@ -145,6 +148,12 @@ class Monkey {
     return std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y));
   }
 
+  // A tap inside one of `boxes`, or a frame when there is none.
+  std::string tapOneOf(const std::vector<Box>& boxes) {
+    if (boxes.empty()) return "frames 1\n";
+    return "tap " + text(inside(boxes[below(boxes.size())])) + "\n";
+  }
+
   stage::Vec2 inside(const Box& b) {
     const float x = b.x0 + (b.x1 - b.x0) * static_cast<float>(below(1001)) / 1000;
     const float y = b.y0 + (b.y1 - b.y0) * static_cast<float>(below(1001)) / 1000;
@@ -159,8 +168,9 @@ class Monkey {
           !targets_.empty() && below(2) == 0
               ? inside(targets_[below(targets_.size())])
               : stage::Vec2{static_cast<float>(below(960)), static_cast<float>(below(640))};
-      if (std::none_of(sparedBoxes_.begin(), sparedBoxes_.end(),
-                       [p](const Box& b) { return b.contains(p); })) {
+      const auto on = [p](const Box& b) { return b.contains(p); };
+      if (std::none_of(sparedBoxes_.begin(), sparedBoxes_.end(), on) &&
+          std::none_of(quitBoxes_.begin(), quitBoxes_.end(), on)) {
         return p;
       }
     }
@@ -171,6 +181,7 @@ class Monkey {
   void look(stage::Scene* scene) {
     targets_.clear();
     sparedBoxes_.clear();
+    quitBoxes_.clear();
     if (scene == nullptr) return;
     std::deque<stage::Node*> queue{scene};
     while (!queue.empty()) {
@@ -187,7 +198,7 @@ class Monkey {
       const Box box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
       if (box.x1 < 0 || box.y1 < 0 || box.x0 >= kWidth || box.y0 >= kHeight) continue;
       const bool spared = std::find(spared_.begin(), spared_.end(), n->name()) != spared_.end();
-      (spared ? sparedBoxes_ : targets_).push_back(box);
+      (n->name() == kQuitButton ? quitBoxes_ : spared ? sparedBoxes_ : targets_).push_back(box);
     }
   }
 
@@ -195,6 +206,7 @@ class Monkey {
   std::vector<std::string> spared_;
   std::vector<Box> targets_;
   std::vector<Box> sparedBoxes_;
+  std::vector<Box> quitBoxes_;
 };
 
 // The files below a directory with their sizes and times, to see that nothing changed there.
@@ -252,7 +264,9 @@ class MonkeyRun {
   ~MonkeyRun() {
     std::error_code ignored;
     std::filesystem::current_path(previousDir_, ignored);
-    if (::testing::Test::HasFailure()) keepScript();
+    if (::testing::Test::HasFailure() || std::getenv("STABLESTYLE_MONKEY_KEEP") != nullptr) {
+      keepScript();
+    }
   }
   MonkeyRun(const MonkeyRun&) = delete;
   MonkeyRun& operator=(const MonkeyRun&) = delete;
@@ -264,6 +278,9 @@ class MonkeyRun {
       ++actionsRun;
     }
   }
+
+  // Replays a kept monkey script (tests/e2e/monkey-found) instead of new actions.
+  void replay(const std::string& script) { run(script); }
 
   // No lookup in vain, `quit` the last event, nothing written outside the data directory.
   void checkTheRun() {

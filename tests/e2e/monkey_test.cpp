@@ -4,14 +4,15 @@
 // directory, then closes the overlays, checks that the touch lock is free and plays the screen
 // correctly on a fresh screen of its kind. Failing seeds found so far replay in their own table.
 // A long run takes the counts from the environment (scripts/run-monkey.sh, docs/robustness.md):
-//   STABLESTYLE_MONKEY_SEEDS   seeds a screen (default 2)
-//   STABLESTYLE_MONKEY_ACTIONS actions a run (default 150)
+//   STABLESTYLE_MONKEY_SEEDS   seeds a screen (default 5)
+//   STABLESTYLE_MONKEY_ACTIONS actions a run (default 300)
 //   STABLESTYLE_MONKEY_FIRST   the first seed (default 1)
 
 #include "e2e/monkey.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -91,8 +92,8 @@ int fromEnvironment(const char* name, int fallback) {
 class Monkey : public ::testing::TestWithParam<MonkeyScreen> {};
 
 TEST_P(Monkey, PlaysTheScreenAndLeavesItPlayable) {
-  const int seeds = fromEnvironment("STABLESTYLE_MONKEY_SEEDS", 2);
-  const int actions = fromEnvironment("STABLESTYLE_MONKEY_ACTIONS", 150);
+  const int seeds = fromEnvironment("STABLESTYLE_MONKEY_SEEDS", 5);
+  const int actions = fromEnvironment("STABLESTYLE_MONKEY_ACTIONS", 300);
   const int first = fromEnvironment("STABLESTYLE_MONKEY_FIRST", 1);
   int events = 0, quits = 0;
   std::uint64_t frames = 0;
@@ -122,40 +123,43 @@ const MonkeyScreen& screenNamed(const std::string& name) {
   throw std::out_of_range(name);
 }
 
-// Seeds that found a fault, replayed with the same number of actions.
-struct FoundSeed {
+// Monkey runs that found a fault, kept as the scripts they played (tests/e2e/monkey-found),
+// so that they replay the same actions whatever the monkey's weights become.
+struct FoundRun {
+  const char* script;  // SCREEN-SEED
   const char* screen;
-  std::uint32_t seed;
-  int actions;
   const char* found;
 };
 
-const FoundSeed kFoundSeeds[] = {
-    {"main_menu", 20, 150, "the rate-us store link opened by the touch whose yes quit"},
-    {"cleaning", 3, 150, "yes of the exit panel hidden under the more-apps screen quit"},
-    {"cleaning", 15, 150, "the release of the tap that quit traced after quit"},
-    {"dress_up", 8, 150, "effects stopped and played by the touch that quit"},
+void PrintTo(const FoundRun& row, std::ostream* out) { *out << row.script; }
+
+const FoundRun kFoundRuns[] = {
+    {"make_up-1", "make_up", "ten events after quit: the touch that quit went on to the screen"},
+    {"main_menu-20", "main_menu", "effects played by the touch whose yes quit"},
+    {"selection-20", "selection", "effects stopped and a log line by the touch that quit"},
+    {"selection-15", "selection", "the release of the tap that quit traced after quit"},
 };
 
-void PrintTo(const FoundSeed& row, std::ostream* out) { *out << row.screen << " " << row.seed; }
+class MonkeyFound : public ::testing::TestWithParam<FoundRun> {};
 
-class MonkeyFoundSeed : public ::testing::TestWithParam<FoundSeed> {};
-
-TEST_P(MonkeyFoundSeed, PlaysWithoutTheFault) {
-  const FoundSeed& row = GetParam();
+TEST_P(MonkeyFound, ReplaysWithoutTheFault) {
+  const FoundRun& row = GetParam();
   SCOPED_TRACE(row.found);
-  MonkeyRun run(screenNamed(row.screen), row.seed);
-  run.play(row.actions);
+  const std::string script = e2eScript(std::string("monkey-found/") + row.script + ".script");
+  ASSERT_FALSE(script.empty());
+  const std::string seed = std::string(row.script).substr(std::string(row.script).rfind('-') + 1);
+  MonkeyRun run(screenNamed(row.screen), static_cast<std::uint32_t>(std::stoul(seed)));
+  run.replay(script);
   run.checkTheRun();
   run.playCorrectly();
   run.checkTheRun();
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyFoundSeed, ::testing::ValuesIn(kFoundSeeds),
-                         [](const auto& info) {
-                           return std::string(info.param.screen) + "_" +
-                                  std::to_string(info.param.seed);
-                         });
+INSTANTIATE_TEST_SUITE_P(Runs, MonkeyFound, ::testing::ValuesIn(kFoundRuns), [](const auto& info) {
+  std::string name = info.param.script;
+  std::replace(name.begin(), name.end(), '-', '_');
+  return name;
+});
 
 // The same seed gives the same trace, log lines aside (they name the temporary directories).
 TEST(MonkeyReplay, TheSameSeedGivesTheSameTrace) {
