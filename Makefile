@@ -44,4 +44,4 @@ bench: deps
 	@scripts/bench.py --build build-bench
 
 clean:
-	rm -rf build build-asan build-bench
+	rm -rf build build-asan build-bench build-tsan build-fuzz build-phone

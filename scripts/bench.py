@@ -45,10 +45,18 @@ class Suite:
             env["DISPLAY"] = self.display
         return env
 
-    def run(self, argv, gl=False):
+    def pinned(self, cores):
+        """taskset to `cores` cores ending at --core (one core: --core alone)."""
+        if not self.pin or cores == 1:
+            return self.pin
+        last = self.args.core
+        first = max(0, last - cores + 1)
+        return ["taskset", "-c", "%d-%d" % (first, last)]
+
+    def run(self, argv, gl=False, cores=1):
         """One measurement: the last line the command prints, as a number."""
-        out = subprocess.run(self.pin + argv, env=self.env(gl), capture_output=True, text=True,
-                             timeout=600)
+        out = subprocess.run(self.pinned(cores) + argv, env=self.env(gl), capture_output=True,
+                             text=True, timeout=600)
         if out.returncode != 0:
             raise RuntimeError("%s failed: %s" % (" ".join(argv), out.stderr[-500:]))
         return float(out.stdout.strip().splitlines()[-1])
@@ -145,8 +153,9 @@ class Suite:
                          lambda r: r["ratio"] <= 1.0)
 
     def scene_entry(self):
-        ours, ref = self.pair(lambda: self.run([self.perf, "scene-entry", "ours"]),
-                              lambda: self.run([self.perf, "scene-entry", "decode"]))
+        # The decode pool needs the cores it decodes on: both sides run on four.
+        ours, ref = self.pair(lambda: self.run([self.perf, "scene-entry", "ours"], cores=4),
+                              lambda: self.run([self.perf, "scene-entry", "decode"], cores=4))
         self.add("cleaning entry + first drawn frame", "ms", ours,
                  "decoding its pictures, one thread", ref, "at most 1.0x",
                  lambda r: r["ratio"] <= 1.0)
@@ -280,8 +289,9 @@ def write_doc(suite, path, seconds):
         "- *cleaning frame*: the real cleaning scene on the desktop's ports, stepped and drawn every",
         "  frame without pacing (playing: after the banner is closed; banner: with it up), against the",
         "  same renderer with opaque pictures blended as every other copy.",
-        "- *cleaning entry*: the launch into the cleaning scene and its first drawn frame, against",
-        "  decoding exactly the pictures that frame draws with the same decoder on one thread.",
+        "- *cleaning entry*: the launch into the cleaning scene and its first drawn frame (software",
+        "  renderer, the pictures decoded on the window's pool of workers), against decoding exactly",
+        "  the pictures that frame draws with the same decoder on one thread; both on four cores.",
         "- *settings write*: one changed value committed through the store, against the same upsert",
         "  in raw SQLite (WAL, synchronous=NORMAL).",
         "- *play*: stage seconds per wall second of the e2e scripts through the program.",

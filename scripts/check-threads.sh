@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${TSAN_BUILD:-build-tsan}
-programs=${TSAN_PROGRAMS:-engine_tests}
+programs=${TSAN_PROGRAMS:-engine_tests game_tests}
 jobs=$(scripts/build-jobs.sh 2048)
 
 cmake -S . -B "$build" -DSTAGE_THREAD_SANITIZER=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \

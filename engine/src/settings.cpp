@@ -66,7 +66,7 @@ const char* typeName(const SettingValue& v) {
   return names[v.index()];
 }
 
-nlohmann::json traceValue(const SettingValue& v) {
+TraceValue traceValue(const SettingValue& v) {
   if (const auto* b = std::get_if<bool>(&v)) return *b;
   if (const auto* i = std::get_if<int>(&v)) return *i;
   if (const auto* f = std::get_if<float>(&v)) return jsonNumber(*f);

@@ -93,8 +93,8 @@ inline constexpr int kRubbishCount = 6;
 inline constexpr int kNailTool = 0, kHammerTool = 1, kBrushTool = 2, kDustbinTool = 3;
 inline constexpr int kDustTool = 4, kWebTool = 5, kSprayTool = 6;
 // Rest positions of tools 5 and 6, fixed at creation.
-inline constexpr stage::Vec2 kWebToolHome{865.99f, 109.73f};
-inline constexpr stage::Vec2 kSprayToolHome{896.15f, 111.39f};
+inline constexpr stage::Vec2 kWebToolHome{866, 150};
+inline constexpr stage::Vec2 kSprayToolHome{896, 150};
 // Paint is complete at this opacity; dust and web are clean below the other.
 inline constexpr int kPaintDoneOpacity = 240;
 inline constexpr int kCleanOpacity = 21;

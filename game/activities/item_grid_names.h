@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include "activities/activity_names.h"
+
 namespace stablestyle::item_grid_names {
 
-inline std::string indexed(const char* text, int index) { return text + std::to_string(index); }
+using activity_names::indexed;
 
 // --- nodes of the scene's main file ------------------------------------------------------------
 inline constexpr const char* kCategoryButtonNode = "btn";  // + 0 .. 3, children of the scene root

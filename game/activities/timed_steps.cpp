@@ -16,6 +16,14 @@ TimedSteps& TimedSteps::at(double seconds, std::function<void()> action) {
   return after(seconds - total_, std::move(action));
 }
 
-void TimedSteps::run() { node_->runAction(stage::Sequence::create(std::move(actions_))); }
+TimedSteps& TimedSteps::now(std::function<void()> action) {
+  atOnce_.push_back(std::move(action));
+  return *this;
+}
+
+void TimedSteps::run() {
+  for (const auto& action : atOnce_) action();
+  if (!actions_.empty()) node_->runAction(stage::Sequence::create(std::move(actions_)));
+}
 
 }  // namespace stablestyle

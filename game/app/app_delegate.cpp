@@ -16,8 +16,8 @@ using namespace app_names;
 
 namespace {
 
-// The application made last that is still alive: the one owner of the game's process-wide
-// objects, reached through their own names.
+// The application made last (null once it is destroyed): the one owner of the game's
+// process-wide objects, reached through their own names.
 AppDelegate* runningApplication = nullptr;
 
 AppDelegate& runningOne() {

@@ -2,8 +2,7 @@
 // The application object: fixes the surface, the frame rate, the design resolution and the
 // asset search path at launch, clears four promotion flags and runs the first scene. It owns
 // the game's process-wide objects: the promotion feed client (Promotion::instance()) and the
-// host bridge (Root::getInstance()) are views of the ones held by the application made last
-// that is still alive.
+// host bridge (Root::getInstance()) are views of the ones held by the application made last.
 
 #include <functional>
 #include <memory>
@@ -31,7 +30,7 @@ class AppDelegate : public stage::Application {
   AppDelegate(const AppDelegate&) = delete;
   AppDelegate& operator=(const AppDelegate&) = delete;
 
-  // The application of the process: the one made last that is still alive; null when none.
+  // The application of the process: the one made last; null once it is destroyed.
   static AppDelegate* instance();
 
   stage::SurfaceAttributes surfaceAttributes() override;

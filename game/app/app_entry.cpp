@@ -4,10 +4,6 @@
 #include <functional>
 #include <map>
 
-#if defined(__ANDROID__)
-#include <android/log.h>
-#endif
-
 #include "app/app_delegate.h"
 #include "app/app_names.h"
 #include "app/scene_factories.h"
@@ -29,12 +25,8 @@ std::unique_ptr<stage::Application>& applicationSlot() {
   return slot;
 }
 
-void platformLog(int priority, const char* tag, const char* text) {
-#if defined(__ANDROID__)
-  __android_log_write(priority, tag, text);
-#else
+void stderrLog(int priority, const char* tag, const char* text) {
   std::fprintf(stderr, "%d/%s: %s\n", priority, tag, text);
-#endif
 }
 
 }  // namespace
@@ -44,7 +36,7 @@ void appInit(void* /*env*/, const EntryLog& log) {
   if (log) {
     log(kEntryLogPriority, kEntryLogTag, __func__);
   } else {
-    platformLog(kEntryLogPriority, kEntryLogTag, __func__);
+    stderrLog(kEntryLogPriority, kEntryLogTag, __func__);
   }
   // reset() stores the new object before it deletes the old one.
   applicationSlot().reset(makeApplication().release());

@@ -23,7 +23,7 @@ std::unique_ptr<stage::Application> makeApplication(
 std::shared_ptr<stage::Scene> makeSceneByName(stage::Stage& stage, const std::string& name);
 
 // Where the native entry point writes its line: priority (3 is debug), tag and text. The
-// default is the platform log (the Android log on a phone, stderr elsewhere).
+// phone build passes the platform log (host/android); the default is stderr.
 using EntryLog = std::function<void(int priority, const char* tag, const char* text)>;
 
 // The native entry point: the host app's glue calls it once when the library is loaded, with

@@ -78,7 +78,7 @@ bool LevelUp::init(stage::Menu* menu, stage::Node* layer, int number) {
 
 void LevelUp::showLevel() {
   TimedSteps(this)
-      .at(0.0, [this] { startReward(); })
+      .now([this] { startReward(); })  // 0 s: in the frame the pop-up is made
       .at(0.33, [this] { restart(heart0); })
       .at(0.48, [this] { restart(heart1); })
       .at(1.48, [this] { becomeReady(); })

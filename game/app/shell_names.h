@@ -73,7 +73,8 @@ inline constexpr const char* kModeChooseSound = "sounds/game-mode-choose.mp3";
 inline constexpr const char* kBoardNodes[] = {"boards0", "boards1", "boards2", "boards3"};
 inline constexpr float kSelectionHomeX = 530;
 inline constexpr float kSelectionHomeY = 45;
-inline constexpr float kSelectionSoundButtonX = 600;
+// Beside the home button, not over it (their pictures are 78 points wide).
+inline constexpr float kSelectionSoundButtonX = 615;
 inline constexpr float kSelectionSoundButtonY = 45;
 // Boards are armed this long after the entry transition.
 inline constexpr double kBoardArmingSeconds = 0.5;

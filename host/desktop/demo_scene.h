@@ -22,14 +22,20 @@ class Stage;
 
 namespace stablestyle::desktop {
 
+// The demonstration scene's file in the asset pack (under "scenes").
+inline constexpr const char* kDemoSceneFile = "demo.csb";
+
 // A new demonstration scene on `stage` built from `sceneFile` (a path or an asset name).
-std::shared_ptr<stage::Scene> makeDemoScene(stage::Stage& stage, const std::string& sceneFile);
+std::shared_ptr<stage::Scene> makeDemoScene(stage::Stage& stage,
+                                            const std::string& sceneFile = kDemoSceneFile);
 
 // Configures the stage as the game does (960 x 640 exact fit, 1/30 s, the search directories)
-// and runs the demonstration scene; background and foreground stop and restart the frame loop.
+// and runs the demonstration scene of `sceneFile`; background and foreground stop and restart
+// the frame loop.
 class DemoApplication : public stage::Application {
  public:
-  explicit DemoApplication(std::string sceneFile) : sceneFile_(std::move(sceneFile)) {}
+  explicit DemoApplication(std::string sceneFile = kDemoSceneFile)
+      : sceneFile_(std::move(sceneFile)) {}
   bool didFinishLaunching(stage::Stage& stage) override;
   void didEnterBackground(stage::Stage& stage) override;
   void willEnterForeground(stage::Stage& stage) override;

@@ -84,7 +84,7 @@ struct Launch {
   std::shared_ptr<bool> unknownScene = std::make_shared<bool>(false);
 };
 
-Launch chooseApplication(const DesktopOptions& o, const ProgramFiles& files) {
+Launch chooseApplication(const DesktopOptions& o) {
   Launch launch;
   if (o.scene != kDemoSceneName) {
     std::function<std::shared_ptr<stage::Scene>(stage::Stage&)> first;
@@ -97,7 +97,7 @@ Launch chooseApplication(const DesktopOptions& o, const ProgramFiles& files) {
     }
     launch.app = makeApplication(std::move(first), o.promotionBase);
   }
-  if (!launch.app) launch.app = std::make_unique<DemoApplication>(files.demoScene);
+  if (!launch.app) launch.app = std::make_unique<DemoApplication>();
   return launch;
 }
 
@@ -135,7 +135,7 @@ int runLoop(const DesktopOptions& o, const Script& script, std::size_t first, st
 
 }  // namespace
 
-int runProgram(const DesktopOptions& o, const ProgramFiles& files) {
+int runProgram(const DesktopOptions& o) {
   Script script;
   if (!o.script.empty()) {
     auto loaded = loadScript(o.script);
@@ -173,7 +173,7 @@ int runProgram(const DesktopOptions& o, const ProgramFiles& files) {
   attachReports(stage, dp);
   stage.seedRandom(o.seed ? *o.seed : std::random_device{}());
 
-  Launch launch = chooseApplication(o, files);
+  Launch launch = chooseApplication(o);
   std::unique_ptr<FrameLoop> loop;
   if (window) {
     loop = std::make_unique<WindowLoop>(stage, *launch.app, *window);

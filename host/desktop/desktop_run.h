@@ -11,10 +11,6 @@
 
 namespace stablestyle::desktop {
 
-struct ProgramFiles {
-  std::string demoScene;  // the demonstration scene file (absolute)
-};
-
-int runProgram(const DesktopOptions& options, const ProgramFiles& files);
+int runProgram(const DesktopOptions& options);
 
 }  // namespace stablestyle::desktop

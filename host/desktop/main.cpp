@@ -42,5 +42,5 @@ int main(int argc, char** argv) {
     std::fputs(stablestyle::desktop::usage().c_str(), stdout);
     return 0;
   }
-  return stablestyle::desktop::runProgram(*options, {STABLESTYLE_DEMO_SCENE});
+  return stablestyle::desktop::runProgram(*options);
 }

@@ -5,8 +5,9 @@
 //   game-frame software|opengl playing|banner unblended|blended FRAMES
 //                                                    ms a drawn frame of the cleaning scene
 //   scene-entry ours|decode                          ms from entering the cleaning scene to
-//                                                    its first drawn frame; or decoding exactly
-//                                                    the pictures that frame draws, one thread
+//                                                    its first drawn frame (with the decode
+//                                                    pool); or decoding exactly the pictures
+//                                                    that frame draws, one thread
 //   settings-write ours|sqlite WRITES                microseconds a committed settings write
 //   heap-switches SWITCHES                           bytes the heap grew over that many
 //                                                    switches into the cleaning scene
@@ -28,6 +29,7 @@
 #include <new>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/app_entry.h"
@@ -42,6 +44,7 @@
 #include "sprite_mix.h"
 #include "sqlite/sqlite_settings_store.h"
 #include "stage/application.h"
+#include "stage/decode_pool.h"
 #include "stage/draw_list.h"
 #include "stage/scene.h"
 #include "stage/stage.h"
@@ -241,6 +244,7 @@ class RecordingRenderer : public stage::Renderer {
     inner_->renderFrame(list);
   }
   bool writeLastFrame(const std::string& path) override { return inner_->writeLastFrame(path); }
+  void prepare(const stage::DrawList& list) override { inner_->prepare(list); }
   bool hasPixels() const override { return true; }
   std::set<std::string> paths;
 
@@ -249,10 +253,16 @@ class RecordingRenderer : public stage::Renderer {
 };
 
 // Entering the cleaning scene (from the launch, as the program does) and drawing its first
-// frame; "decode" decodes the pictures of that frame with the same decoder on this thread.
+// frame with the software renderer and the decode pool a window has; "decode" decodes the
+// pictures of that frame with the same decoder on this thread.
 int sceneEntry(const std::string& mode) {
   RecordingRenderer* recorder = nullptr;
   Game game("software", true, [&](stage::Platform& platform) {
+    auto options = stage::sdl::OffscreenRenderer::defaultOptions();
+    options.decodeWorkers = stage::DecodePool::workersFor(std::thread::hardware_concurrency());
+    std::string error;
+    platform.renderer = stage::sdl::OffscreenRenderer::create(960, 640, error, options);
+    if (!platform.renderer) fail(error);
     auto wrapped = std::make_unique<RecordingRenderer>(std::move(platform.renderer));
     recorder = wrapped.get();
     platform.renderer = std::move(wrapped);

@@ -1,5 +1,5 @@
 // The stage's frame loop on stage time: delays, stopping and restarting, the main-thread queue,
-// the order of actions and updates in a frame, the current stage, captures and termination.
+// the order of actions and updates in a frame, the stage a node finds, captures and termination.
 
 #include "stage/stage.h"
 

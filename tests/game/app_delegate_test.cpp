@@ -7,7 +7,9 @@
 
 #include "app/app_entry.h"
 #include "app/app_names.h"
+#include "build_settings.h"
 #include "promotion/promotion.h"
+#include "promotion/root.h"
 #include "stage/actions.h"
 #include "stage/layer.h"
 #include "stage/scene.h"
@@ -90,6 +92,36 @@ TEST_F(Launch, ClearsTheFourFlagsAfterMakingTheFirstSceneBeforeTheFeedRequests) 
                                           "http://127.0.0.1:9/mobileGameAd.xml",
                                           "scene Bare"};
   EXPECT_EQ(order, expected);
+}
+
+// The feed client and the host bridge belong to the application: made on first use on its
+// stage, reached through Promotion::instance() and Root::getInstance() as those of the
+// application made last, and gone with it; the promotion server is the application's.
+TEST_F(Launch, TheApplicationOwnsTheFeedClientAndTheHostBridge) {
+  EXPECT_EQ(AppDelegate::instance(), nullptr);
+  {
+    AppDelegate first(bareScene, kNoServer);
+    first.attach(h.stage());
+    EXPECT_EQ(AppDelegate::instance(), &first);
+    EXPECT_EQ(Promotion::instance(), &first.promotion());
+    EXPECT_EQ(Root::getInstance(), &first.root());
+    EXPECT_EQ(h.rec.host->calls.size(), 1u) << "the bridge asked for the device id once";
+    stagetest::HeadlessStage other;
+    AppDelegate second;
+    second.attach(other.stage());
+    EXPECT_EQ(Promotion::instance(), &second.promotion());
+    EXPECT_NE(&second.promotion(), &first.promotion());
+    EXPECT_EQ(second.promotionBase(), build::promotionBase());
+    EXPECT_EQ(first.promotionBase(), kNoServer);
+    Root::getInstance()->loadAds(1);
+    EXPECT_EQ(other.rec.host->calls.size(), 2u) << "the newer bridge calls its own host";
+    EXPECT_EQ(h.rec.host->calls.size(), 1u);
+    Promotion::instance()->callForLinks();
+    EXPECT_TRUE(other.trace.contains(
+        "http", {{"url", std::string(build::promotionBase()) + "/mobileGameAd.xml"}}));
+    EXPECT_EQ(h.trace.count("http"), 0u);
+  }
+  EXPECT_EQ(AppDelegate::instance(), nullptr);
 }
 
 // Each call logs the entry point's name under "main" at debug priority and replaces the

@@ -179,8 +179,8 @@ class BrokenPack : public ::testing::TestWithParam<Screen> {
     if (canLeave) tapNode(h, leave);
     h.stepSeconds(2.0);  // the main menu's play changes 1.5 s after the tap
     if (canLeave) {
-      EXPECT_GT(h.trace.count("scene"), scenes) << "the leave button still works; scenes: "
-                                                << sceneNames(h);
+      EXPECT_GT(h.trace.count("scene"), scenes)
+          << "the leave button still works; scenes: " << sceneNames(h);
     }
     EXPECT_EQ(h->validate(), "");
     h->missing().clear();
@@ -217,7 +217,8 @@ class BrokenPack : public ::testing::TestWithParam<Screen> {
   }
   static std::string sceneNames(const stagetest::HeadlessStage& h) {
     std::string out;
-    for (const auto& e : h.trace.named("scene")) out += e.fields.at("name").get<std::string>() + " ";
+    for (const auto& e : h.trace.named("scene"))
+      out += e.fields.at("name").get<std::string>() + " ";
     return out;
   }
   static void drag(stagetest::HeadlessStage& h, stage::Vec2 from, stage::Vec2 to) {

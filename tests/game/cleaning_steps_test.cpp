@@ -41,7 +41,7 @@ class CleaningSteps : public CleaningPlay {
   // Seconds after `from` at which the effects that `matches` were played.
   std::vector<double> timesAfter(double from, bool (*matches)(const std::string&)) const {
     std::vector<double> out;
-    for (const stage::TraceEvent& e : h.trace.named("effect")) {
+    for (const stagetest::TraceRecord& e : h.trace.named("effect")) {
       if (matches(e.fields.at("path").get<std::string>())) out.push_back(e.t - from);
     }
     return out;
@@ -262,7 +262,7 @@ TEST_F(CleaningSteps, ThePraiseIsDrawnAnewFromTheSeededRandomSource) {
   startPlaying();
   playUpTo(CleaningStep::hammer);
   std::vector<std::string> praise;
-  for (const stage::TraceEvent& e : h.trace.named("effect")) {
+  for (const stagetest::TraceRecord& e : h.trace.named("effect")) {
     const std::string path = e.fields.at("path");
     if (path.rfind("sounds/CleaningExp/", 0) == 0) praise.push_back(path);
   }
@@ -307,6 +307,24 @@ TEST_F(CleaningSteps, TheSprayEndsTheActivityWithTheLevelUpPopUp) {
   EXPECT_FALSE(node("soundButton")->parent()->isVisible());
   EXPECT_FALSE(layer->isBusy());
   EXPECT_TRUE(h.trace.contains("effect", {{"path", "sounds/hand-shower.mp3"}, {"loop", true}}));
+}
+
+// The home and next buttons hidden under the pop-up (scaled to 0) are hit by nothing, not even a
+// tap at exactly their positions.
+TEST_F(CleaningSteps, TheButtonsScaledAwayUnderThePopUpAreHitByNothing) {
+  startPlaying();
+  playUpTo(CleaningStep::bee);
+  const double sprayed = h->time();
+  drag("btn6", "bee");
+  waitUntil(sprayed + 6.3333);
+  ASSERT_NE(node("LevelUp"), nullptr);
+  for (const stage::Vec2 point : {stage::Vec2{120, 30}, stage::Vec2{880, 30}}) {
+    tap(point);
+    h.stepFrames(1);
+  }
+  wait(1.0);
+  EXPECT_EQ(sceneNames(), std::vector<std::string>{"GamePlaySceneCleaning"});
+  EXPECT_TRUE(h->settings().getBool("touchState", true)) << "no button locked the touch";
 }
 
 }  // namespace

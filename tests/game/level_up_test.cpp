@@ -12,6 +12,7 @@
 #include "app/app_delegate.h"
 #include "app/app_names.h"
 #include "promotion/promotion.h"
+#include "stage/actions.h"
 #include "stage/event_dispatcher.h"
 #include "stage/layer.h"
 #include "stage/menu.h"
@@ -58,6 +59,11 @@ class LevelUpPopUp : public ::testing::Test {
   // A screen whose layer counts the touch-downs that reach it, with the pop-up of activity
   // `number` laid over it and started at stage time 0.
   void show(int number) {
+    runBelow();
+    popUp(number);
+  }
+  // The screen below, running.
+  void runBelow() {
     auto scene = stage::Scene::create();
     auto below = stage::Layer::create();
     below->setName("Below");
@@ -70,8 +76,13 @@ class LevelUpPopUp : public ::testing::Test {
     };
     h->dispatcher().addEventListenerWithSceneGraphPriority(listener, below.get());
     h->runWithScene(scene);
-    std::shared_ptr<LevelUp> created =
-        LevelUp::createLevelUp(h.stage(), nullptr, below.get(), number);
+  }
+  // The pop-up of activity `number` laid over the screen below and started, as an activity
+  // does when its last step ends.
+  void popUp(int number) {
+    stage::Node* below = node("Below");
+    ASSERT_NE(below, nullptr);
+    std::shared_ptr<LevelUp> created = LevelUp::createLevelUp(h.stage(), nullptr, below, number);
     ASSERT_NE(created, nullptr);
     levelUp = created.get();
     below->addChild(created, 5);
@@ -125,7 +136,7 @@ TEST_F(LevelUpPopUp, TheCelebrationFollowsItsTimetable) {
     std::size_t sparkles, congratulation;
   };
   const Row rows[] = {
-      {1, false, false, false, false, 1, 0}, {9, false, false, false, false, 1, 0},
+      {0, false, false, false, false, 1, 0}, {9, false, false, false, false, 1, 0},
       {10, true, false, false, false, 1, 0}, {14, true, false, false, false, 1, 0},
       {15, true, true, false, false, 1, 0},  {44, true, true, false, false, 1, 0},
       {45, true, true, true, true, 1, 1},
@@ -145,6 +156,23 @@ TEST_F(LevelUpPopUp, TheCelebrationFollowsItsTimetable) {
   const float textScale = node("text")->scale();
   h.stepFrames(15);
   EXPECT_NE(node("text")->scale(), textScale) << "the text pulses";
+}
+
+// An activity makes the pop-up in a delayed call of its own, inside a frame: the 0 s step (the
+// sparkle sound) comes in that frame, and the later steps count from it.
+TEST_F(LevelUpPopUp, TheFirstStepComesInTheFrameThePopUpIsMade) {
+  runBelow();
+  stage::after(node("Below"), 0.5, [this] { popUp(1); });
+  h.stepFrames(15);
+  ASSERT_NE(levelUp, nullptr) << "made in frame 15";
+  const auto sparkles = h.trace.named("effect");
+  ASSERT_EQ(sparkles.size(), 1u);
+  EXPECT_EQ(sparkles[0].fields.at("path"), "sounds/when-sparkles-drop.mp3");
+  EXPECT_EQ(sparkles[0].frame, 15u);
+  h.stepFrames(9);
+  EXPECT_FALSE(active("heart0"));
+  h.stepFrames(1);
+  EXPECT_TRUE(active("heart0")) << "0.33 s after the frame it was made in";
 }
 
 // Until it is ready the pop-up does nothing with a touch, not even the selection sound; it never

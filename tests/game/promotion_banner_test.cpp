@@ -105,6 +105,18 @@ TEST_F(PromotionBanner, CrossClosesItReleasesTouchAfterHalfASecondAndBringsTheBa
   EXPECT_EQ(hostCalls().size(), 5u);
 }
 
+// Until "ShowAdd" has grown it (frame 18 on, 0.3 s), the cross has no area: a tap at its exact
+// point closes nothing.
+TEST_F(PromotionBanner, TheCrossBeforeItHasGrownIsHitByNothing) {
+  start();
+  ASSERT_FLOAT_EQ(node("cross")->scale(), 0.0f);
+  tapNode("cross");
+  EXPECT_TRUE(storeTimes("BigBannerCross", true).empty());
+  h.stepSeconds(1.0);
+  tapNode("cross");
+  EXPECT_EQ(storeTimes("BigBannerCross", true).size(), 1u) << "grown, it closes the banner";
+}
+
 TEST_F(PromotionBanner, KeepsTheScreenLockedUntilTheCheckAfterTheCross) {
   start();
   EXPECT_TRUE(demo->isBusy());

@@ -19,7 +19,7 @@ class PromotionOverlay : public PromotionScreen {
   // The overlay's steps as "time what", sorted (steps of one frame in any order).
   std::vector<std::string> overlaySteps() const {
     std::vector<std::string> out;
-    for (const stage::TraceEvent& e : h.trace.events()) {
+    for (const stagetest::TraceRecord& e : h.trace.events()) {
       std::string what;
       if (e.ev == "host" && e.fields.at("arg") == 2) {
         what = "host " + e.fields.at("method").get<std::string>();

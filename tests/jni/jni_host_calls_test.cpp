@@ -6,81 +6,19 @@
 #include <gtest/gtest.h>
 #include <jni.h>
 
-#include <cstdarg>
-#include <cstdio>
-#include <mutex>
-#include <sstream>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
-// Under AddressSanitizer: the machine uses SIGSEGV for its own null checks, so the sanitizer
-// must leave that signal to it, and the machine's own allocations are not leaks of ours.
-extern "C" const char* __asan_default_options() {
-  return "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0";
-}
+#include "java_machine.h"
 
 namespace {
 
+using jnitest::envOf;
+using jnitest::sharedMachine;
+using jnitest::takeMachineOutput;
+
 constexpr const char* kHost = "org/stablestyle/test/HostActivity";
-
-// What the machine printed (its JNI checks' warnings among it).
-struct MachineOutput {
-  std::mutex mutex;
-  std::string text;
-};
-
-MachineOutput& machineOutput() {
-  static MachineOutput output;
-  return output;
-}
-
-jint JNICALL collectMachineOutput(FILE* stream, const char* format, va_list args) {
-  char line[1024];
-  va_list copy;
-  va_copy(copy, args);
-  const int length = std::vsnprintf(line, sizeof line, format, copy);
-  va_end(copy);
-  std::vfprintf(stream, format, args);
-  std::lock_guard lock(machineOutput().mutex);
-  machineOutput().text += line;
-  return length;
-}
-
-std::string takeMachineOutput() {
-  std::lock_guard lock(machineOutput().mutex);
-  return std::exchange(machineOutput().text, {});
-}
-
-// One machine a process can have; made on first use and kept until the process ends.
-JavaVM* sharedMachine() {
-  static JavaVM* const machine = []() -> JavaVM* {
-    std::string classPath = std::string("-Djava.class.path=") + STAGE_JNI_TEST_CLASSES;
-    std::string checks = "-Xcheck:jni";  // the machine checks every JNI call of ours
-    std::string noSignals = "-Xrs";
-    std::string output = "vfprintf";
-    JavaVMOption options[] = {{classPath.data(), nullptr},
-                              {checks.data(), nullptr},
-                              {noSignals.data(), nullptr},
-                              {output.data(), reinterpret_cast<void*>(&collectMachineOutput)}};
-    JavaVMInitArgs args{};
-    args.version = JNI_VERSION_1_8;
-    args.nOptions = static_cast<jint>(std::size(options));
-    args.options = options;
-    args.ignoreUnrecognized = JNI_FALSE;
-    JavaVM* vm = nullptr;
-    JNIEnv* env = nullptr;
-    if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args) != JNI_OK) return nullptr;
-    return vm;
-  }();
-  return machine;
-}
-
-JNIEnv* envOf(JavaVM* vm) {
-  void* env = nullptr;
-  return vm->GetEnv(&env, JNI_VERSION_1_6) == JNI_OK ? static_cast<JNIEnv*>(env) : nullptr;
-}
 
 class JniHostCallsTest : public ::testing::Test {
  protected:
@@ -104,7 +42,9 @@ class JniHostCallsTest : public ::testing::Test {
   }
 
   // The calls the stand-in recorded since the last look ("method argument" each).
-  std::vector<std::string> takeCalls() { return lines(callTestString("takeCalls")); }
+  std::vector<std::string> takeCalls() {
+    return jnitest::lines(jnitest::callStaticString(env_, kHost, "takeCalls"));
+  }
 
   void setUniqueId(const std::string& id) {
     jclass host = env_->FindClass(kHost);
@@ -119,31 +59,6 @@ class JniHostCallsTest : public ::testing::Test {
   JavaVM* vm_ = nullptr;
   JNIEnv* env_ = nullptr;
   stage::android::JniHostCalls host_{sharedMachine()};
-
- private:
-  std::string callTestString(const char* method) {
-    jclass host = env_->FindClass(kHost);
-    jmethodID id = env_->GetStaticMethodID(host, method, "()Ljava/lang/String;");
-    auto text = static_cast<jstring>(env_->CallStaticObjectMethod(host, id));
-    if (env_->ExceptionCheck()) {
-      env_->ExceptionDescribe();
-      ADD_FAILURE() << "the stand-in's " << method << " threw";
-      return {};
-    }
-    const char* chars = env_->GetStringUTFChars(text, nullptr);
-    std::string copy(chars);
-    env_->ReleaseStringUTFChars(text, chars);
-    env_->DeleteLocalRef(text);
-    env_->DeleteLocalRef(host);
-    return copy;
-  }
-
-  static std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-  }
 };
 
 using Calls = std::vector<std::string>;

@@ -170,7 +170,7 @@ class ActivityPlay : public ::testing::Test {
   // --- what the trace recorded -------------------------------------------------------------
   std::size_t effectCount(const std::string& path) const {
     std::size_t n = 0;
-    for (const stage::TraceEvent& e : h.trace.named("effect")) {
+    for (const stagetest::TraceRecord& e : h.trace.named("effect")) {
       if (e.fields.at("path") == path) ++n;
     }
     return n;
@@ -178,7 +178,7 @@ class ActivityPlay : public ::testing::Test {
   // The stage times (rounded to 1/100 s) at which `path` was played.
   std::vector<double> effectTimes(const std::string& path) const {
     std::vector<double> out;
-    for (const stage::TraceEvent& e : h.trace.named("effect")) {
+    for (const stagetest::TraceRecord& e : h.trace.named("effect")) {
       if (e.fields.at("path") == path) out.push_back(std::round(e.t * 100) / 100);
     }
     return out;
@@ -186,14 +186,14 @@ class ActivityPlay : public ::testing::Test {
   // The effects played since the trace was last cleared, in order.
   std::vector<std::string> effects() const {
     std::vector<std::string> out;
-    for (const stage::TraceEvent& e : h.trace.named("effect")) {
+    for (const stagetest::TraceRecord& e : h.trace.named("effect")) {
       out.push_back(e.fields.at("path").get<std::string>());
     }
     return out;
   }
   std::vector<std::string> sceneNames() const {
     std::vector<std::string> out;
-    for (const stage::TraceEvent& e : h.trace.named("scene")) {
+    for (const stagetest::TraceRecord& e : h.trace.named("scene")) {
       out.push_back(e.fields.at("name").get<std::string>());
     }
     return out;

@@ -91,7 +91,7 @@ class PromotionScreen : public ::testing::Test {
   // Host calls as "method(arg)", without the device-id question of the first bridge call.
   std::vector<std::string> hostCalls() const {
     std::vector<std::string> out;
-    for (const stage::TraceEvent& e : h.trace.named("host")) {
+    for (const stagetest::TraceRecord& e : h.trace.named("host")) {
       if (e.fields.at("arg").is_null()) continue;
       out.push_back(e.fields.at("method").get<std::string>() + "(" +
                     std::to_string(e.fields.at("arg").get<int>()) + ")");
@@ -102,7 +102,7 @@ class PromotionScreen : public ::testing::Test {
   // The stage times (rounded to 1/100 s) of the events `ev` that carry `fields`.
   std::vector<double> timesOf(const std::string& ev, const nlohmann::json& fields) const {
     std::vector<double> out;
-    for (const stage::TraceEvent& e : h.trace.named(ev)) {
+    for (const stagetest::TraceRecord& e : h.trace.named(ev)) {
       bool all = true;
       for (const auto& [key, value] : fields.items()) {
         if (!e.fields.contains(key) || e.fields.at(key) != value) all = false;
@@ -119,7 +119,7 @@ class PromotionScreen : public ::testing::Test {
   }
   std::vector<std::string> openedUrls() const {
     std::vector<std::string> out;
-    for (const stage::TraceEvent& e : h.trace.named("url")) {
+    for (const stagetest::TraceRecord& e : h.trace.named("url")) {
       out.push_back(e.fields.at("url").get<std::string>());
     }
     return out;

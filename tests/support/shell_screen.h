@@ -37,7 +37,8 @@ class ShellScreen : public PromotionScreen {
 
   std::vector<std::string> sceneNames() const {
     std::vector<std::string> out;
-    for (const stage::TraceEvent& e : h.trace.named("scene")) out.push_back(e.fields.at("name"));
+    for (const stagetest::TraceRecord& e : h.trace.named("scene"))
+      out.push_back(e.fields.at("name"));
     return out;
   }
   std::vector<double> sceneTimes(const std::string& name) const {

@@ -4,13 +4,25 @@
 
 namespace stagetest {
 
-void TraceRecorder::attach(stage::Trace& trace) {
-  trace.addSink([this](const stage::TraceEvent& e) { events_.push_back(e); });
+TraceRecord recordOf(const stage::TraceEvent& event) {
+  TraceRecord r;
+  r.line = event.toJsonLine();
+  nlohmann::json doc = nlohmann::json::parse(r.line);
+  r.t = doc.at("t").get<double>();
+  r.frame = doc.at("frame").get<std::uint64_t>();
+  r.ev = doc.at("ev").get<std::string>();
+  for (const char* stamp : {"t", "frame", "ev"}) doc.erase(stamp);
+  r.fields = std::move(doc);
+  return r;
 }
 
-std::vector<stage::TraceEvent> TraceRecorder::named(const std::string& ev) const {
-  std::vector<stage::TraceEvent> out;
-  for (const stage::TraceEvent& e : events_) {
+void TraceRecorder::attach(stage::Trace& trace) {
+  trace.addSink([this](const stage::TraceEvent& e) { events_.push_back(recordOf(e)); });
+}
+
+std::vector<TraceRecord> TraceRecorder::named(const std::string& ev) const {
+  std::vector<TraceRecord> out;
+  for (const TraceRecord& e : events_) {
     if (e.ev == ev) out.push_back(e);
   }
   return out;
@@ -20,12 +32,12 @@ std::size_t TraceRecorder::count(const std::string& ev) const { return named(ev)
 
 std::vector<std::string> TraceRecorder::names() const {
   std::vector<std::string> out;
-  for (const stage::TraceEvent& e : events_) out.push_back(e.ev);
+  for (const TraceRecord& e : events_) out.push_back(e.ev);
   return out;
 }
 
 bool TraceRecorder::contains(const std::string& ev, const nlohmann::json& fields) const {
-  for (const stage::TraceEvent& e : events_) {
+  for (const TraceRecord& e : events_) {
     if (e.ev != ev) continue;
     bool all = true;
     for (const auto& [key, value] : fields.items()) {
@@ -38,7 +50,7 @@ bool TraceRecorder::contains(const std::string& ev, const nlohmann::json& fields
 
 std::string TraceRecorder::dump() const {
   std::string out;
-  for (const stage::TraceEvent& e : events_) out += e.toJsonLine() + "\n";
+  for (const TraceRecord& e : events_) out += e.toJsonLine() + "\n";
   return out;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Collects the trace events of a Trace, for assertions on what the engine did and in what
-// order.
+// order. Each event is kept as the JSON its line reads, so tests compare fields as JSON values.
 
+#include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -9,13 +11,26 @@
 
 namespace stagetest {
 
+// A trace event as written: stage time, frame, name and the fields as a JSON object.
+struct TraceRecord {
+  double t = 0;
+  std::uint64_t frame = 0;
+  std::string ev;
+  nlohmann::json fields = nlohmann::json::object();
+  std::string line;  // the JSON line
+  const std::string& toJsonLine() const { return line; }
+};
+
+// The record of `event`, read back from its JSON line.
+TraceRecord recordOf(const stage::TraceEvent& event);
+
 class TraceRecorder {
  public:
   // Adds a sink to `trace`; the recorder must outlive it.
   void attach(stage::Trace& trace);
-  const std::vector<stage::TraceEvent>& events() const { return events_; }
+  const std::vector<TraceRecord>& events() const { return events_; }
   // The events called `ev`, in order.
-  std::vector<stage::TraceEvent> named(const std::string& ev) const;
+  std::vector<TraceRecord> named(const std::string& ev) const;
   std::size_t count(const std::string& ev) const;
   // The `ev` names of all events, in order (one assertion compares a whole sequence).
   std::vector<std::string> names() const;
@@ -27,7 +42,7 @@ class TraceRecorder {
   void clear() { events_.clear(); }
 
  private:
-  std::vector<stage::TraceEvent> events_;
+  std::vector<TraceRecord> events_;
 };
 
 }  // namespace stagetest

@@ -33,8 +33,10 @@ struct Rect {
   constexpr float maxX() const { return origin.x + size.width; }
   constexpr float maxY() const { return origin.y + size.height; }
   constexpr Vec2 center() const { return {origin.x + size.width / 2, origin.y + size.height / 2}; }
-  // Edges count as inside, as the hit tests of the game expect.
+  // Edges count as inside, as the hit tests of the game expect; a box without area (a node
+  // scaled to 0, an empty sprite) holds no point, not even on its edges.
   constexpr bool contains(Vec2 p) const {
+    if (size.width <= 0 || size.height <= 0) return false;
     return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
   }
   // True when the two rectangles overlap or share an edge.

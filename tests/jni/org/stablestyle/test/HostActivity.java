@@ -1,15 +1,16 @@
 // A stand-in for the host activity: static methods with the descriptors the host calls use,
-// writing down each call so the test can read them back, and a few that misbehave.
+// writing down each call so the test can read them back, and a few that misbehave. The
+// stand-in of the phone build's activity inherits them.
 package org.stablestyle.test;
 
 import java.util.ArrayList;
 import java.util.List;
 
-public final class HostActivity {
+public class HostActivity {
   private static final List<String> calls = new ArrayList<>();
   private static String uniqueId = "device-0";
 
-  private HostActivity() {}
+  protected HostActivity() {}
 
   public static void loadAd(int placement) {
     record("loadAd", placement);
