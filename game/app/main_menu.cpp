@@ -63,7 +63,6 @@ bool MainMenu::init() {
 
   addBlackBand(stage(), this);
   stage().settings().setBool(feed_names::kInternetOffKey, false);
-  touchSparkle = addTouchSparkle(stage(), this);
 
   buildSceneRoot();
   buildButtons();
@@ -122,6 +121,7 @@ void MainMenu::buildRateDialog() {
 void MainMenu::onEnter() {
   playbackGroundMusic(music_names::kBackgroundMusic);
   addSoundButton(kMenuSoundButtonX, kMenuSoundButtonY, this);
+  touchSparkle = addTouchSparkle(stage(), this);
   addExitMenu(stage(), this);
   stage::Layer::onEnter();
 }
