@@ -284,12 +284,12 @@ class MonkeyRun {
 
   // No lookup in vain, `quit` the last event, nothing written outside the data directory.
   void checkTheRun() {
-    for (const stage::TraceEvent& e : h_.trace.named("missing")) {
+    for (const TraceRecord& e : h_.trace.named("missing")) {
       ADD_FAILURE() << "missing " << e.fields.dump();
     }
     const auto& events = h_.trace.events();
     const auto quit = std::find_if(events.begin(), events.end(),
-                                   [](const stage::TraceEvent& e) { return e.ev == "quit"; });
+                                   [](const TraceRecord& e) { return e.ev == "quit"; });
     if (quit != events.end() && quit + 1 != events.end()) {
       ADD_FAILURE() << "events after quit, the first: " << (quit + 1)->ev << " "
                     << (quit + 1)->fields.dump();
@@ -375,7 +375,7 @@ class MonkeyRun {
     run("tap " + std::to_string(p.x) + " " + std::to_string(p.y) + "\nwait 1\n");
   }
 
-  static bool matches(const stage::TraceEvent& e, const nlohmann::json& want) {
+  static bool matches(const TraceRecord& e, const nlohmann::json& want) {
     if (e.ev != want.at("ev")) return false;
     for (const auto& [key, value] : want.items()) {
       if (key != "ev" && (!e.fields.contains(key) || e.fields.at(key) != value)) return false;

@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, MonkeyFound, ::testing::ValuesIn(kFoundRuns), [](
 TEST(MonkeyReplay, TheSameSeedGivesTheSameTrace) {
   auto touchesAndScenes = [](const stagetest::TraceRecorder& trace) {
     std::vector<std::string> out;
-    for (const stage::TraceEvent& e : trace.events()) {
+    for (const stagetest::TraceRecord& e : trace.events()) {
       if (e.ev != "log")
         out.push_back(std::to_string(e.frame) + " " + e.ev + " " + e.fields.dump());
     }
