@@ -264,12 +264,25 @@ class MonkeyRun {
   ~MonkeyRun() {
     std::error_code ignored;
     std::filesystem::current_path(previousDir_, ignored);
-    if (::testing::Test::HasFailure() || std::getenv("STABLESTYLE_MONKEY_KEEP") != nullptr) {
+    if (failedSince(partsAtStart_) || std::getenv("STABLESTYLE_MONKEY_KEEP") != nullptr) {
       keepScript();
     }
   }
   MonkeyRun(const MonkeyRun&) = delete;
   MonkeyRun& operator=(const MonkeyRun&) = delete;
+
+  // The number of results the running test has so far, and whether one of those after the
+  // first `parts` failed (a failure of this run, not of one before it in the same test).
+  static int resultParts() {
+    return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+  }
+  static bool failedSince(int parts) {
+    const auto* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+    for (int i = parts; i < result->total_part_count(); ++i) {
+      if (result->GetTestPartResult(i).failed()) return true;
+    }
+    return false;
+  }
 
   // Runs `actions` monkey actions (fewer when the game quits).
   void play(int actions) {
@@ -304,9 +317,9 @@ class MonkeyRun {
     EXPECT_TRUE(filesBelow(STAGE_ASSET_ROOT) == assetsBefore_) << "in the asset pack";
   }
 
-  // Closes what the monkey left open (the exit panel by "no", the more-apps screen and the
-  // banner by their crosses), checks that the touch lock is released, then plays the screen's
-  // correct play on a fresh screen and checks that it ends as it should.
+  // Closes what the monkey left open (the exit panel by "no", the more-apps screen, the privacy
+  // pop-up and the banner by their crosses), checks that the touch lock is released, then plays the
+  // screen's correct play on a fresh screen and checks that it ends as it should.
   void playCorrectly() {
     if (h_->isEnded()) return;  // the game quit: nothing more to play
     closeTheOverlays();
@@ -360,6 +373,7 @@ class MonkeyRun {
       run("wait 2.5\n");
       if (h_->settings().getBool("exitVisible", false)) tapBelow("exitMenu", "no");
       tapBelow("GamePlay", "crossbtn");
+      tapBelow("lorvikPolicy", "policyCross");
       tapBelow("BigBannerPromotion", "cross");
     }
     run("wait 2.5\n");
@@ -402,6 +416,7 @@ class MonkeyRun {
   std::string workDir_;
   std::map<std::string, std::string> assetsBefore_;
   std::string previousDir_;
+  int partsAtStart_ = resultParts();
   HeadlessStage h_;
   stablestyle::AppDelegate app_;
   Loop loop_;
