@@ -45,10 +45,18 @@ class Suite:
             env["DISPLAY"] = self.display
         return env
 
-    def run(self, argv, gl=False):
+    def pinned(self, cores):
+        """taskset to `cores` cores ending at --core (one core: --core alone)."""
+        if not self.pin or cores == 1:
+            return self.pin
+        last = self.args.core
+        first = max(0, last - cores + 1)
+        return ["taskset", "-c", "%d-%d" % (first, last)]
+
+    def run(self, argv, gl=False, cores=1):
         """One measurement: the last line the command prints, as a number."""
-        out = subprocess.run(self.pin + argv, env=self.env(gl), capture_output=True, text=True,
-                             timeout=600)
+        out = subprocess.run(self.pinned(cores) + argv, env=self.env(gl), capture_output=True,
+                             text=True, timeout=600)
         if out.returncode != 0:
             raise RuntimeError("%s failed: %s" % (" ".join(argv), out.stderr[-500:]))
         return float(out.stdout.strip().splitlines()[-1])
@@ -64,9 +72,9 @@ class Suite:
     def reps(self):
         return 1 if self.args.smoke else self.args.reps
 
-    def pair(self, measure_ours, measure_ref):
+    def pair(self, measure_ours, measure_ref, reps=None):
         ours, ref = [], []
-        for i in range(self.reps()):
+        for i in range(reps or self.reps()):
             order = [(measure_ours, ours), (measure_ref, ref)]
             if i % 2:
                 order.reverse()
@@ -122,9 +130,11 @@ class Suite:
         for kind in renderers:
             for count in counts:
                 gl = kind == "opengl"
-                ours, ref = self.pair(
+                # Mesa's OpenGL varies more from run to run: twice the repetitions.
+                ours, ref = self.pair(reps=self.reps() * (2 if gl else 1), measure_ours=
                     lambda: self.run([self.perf, "sprites", kind, "ours", str(count), str(frames)], gl),
-                    lambda: self.run([self.perf, "sprites", kind, "sdl", str(count), str(frames)], gl))
+                    measure_ref=lambda: self.run([self.perf, "sprites", kind, "sdl", str(count),
+                                                  str(frames)], gl))
                 self.plot.append((kind, count, statistics.median(ours), statistics.median(ref)))
                 if count in (100, 300, 1000):
                     self.add("frame of %d sprites, %s" % (count, kind), "ms", ours,
@@ -144,9 +154,43 @@ class Suite:
                          "every copy blended", ref, "faster than blended",
                          lambda r: r["ratio"] <= 1.0)
 
+    def love(self):
+        """The same frames drawn by LÖVE 11 (tests/bench/love) from the draw lists we dump."""
+        if not self.display or not shutil.which("love"):
+            print("(no LÖVE rows: %s)" % ("no display" if not self.display else "love is missing"))
+            return
+        game = os.path.join(ROOT, "tests", "bench", "love")
+        frames = 5 if self.args.smoke else 60
+        faster = lambda r: r["ratio"] <= 1 / 1.5
+        with tempfile.TemporaryDirectory() as tmp:
+            def love_frame(listing):
+                return lambda: self.run(["love", game, listing, str(frames)], True)
+            for count in [100] if self.args.smoke else [100, 300, 1000]:
+                listing = os.path.join(tmp, "sprites-%d.txt" % count)
+                self.run_quiet([self.perf, "draw-list", "sprites", str(count), listing])
+                ours, ref = self.pair(
+                    lambda: self.run([self.perf, "sprites", "opengl", "ours", str(count),
+                                      str(frames)], True), love_frame(listing))
+                self.add("frame of %d sprites, opengl, against LÖVE" % count, "ms", ours,
+                         "LÖVE 11, the same sprites", ref, "at least 1.5x faster", faster)
+            for when in ["playing"] if self.args.smoke else ["playing", "banner"]:
+                listing = os.path.join(tmp, "cleaning-%s.txt" % when)
+                self.run_quiet([self.perf, "draw-list", "cleaning", when, listing])
+                ours, ref = self.pair(
+                    lambda: self.run([self.perf, "game-frame", "opengl", when, "unblended",
+                                      str(frames)], True), love_frame(listing))
+                self.add("cleaning frame, %s, opengl, against LÖVE" % when, "ms", ours,
+                         "LÖVE 11, its draw list", ref, "at least 1.5x faster", faster)
+
+    def run_quiet(self, argv):
+        out = subprocess.run(argv, env=self.env(), capture_output=True, timeout=600)
+        if out.returncode != 0:
+            raise RuntimeError("%s failed: %s" % (" ".join(argv), out.stderr[-500:]))
+
     def scene_entry(self):
-        ours, ref = self.pair(lambda: self.run([self.perf, "scene-entry", "ours"]),
-                              lambda: self.run([self.perf, "scene-entry", "decode"]))
+        # The decode pool needs the cores it decodes on: both sides run on four.
+        ours, ref = self.pair(lambda: self.run([self.perf, "scene-entry", "ours"], cores=4),
+                              lambda: self.run([self.perf, "scene-entry", "decode"], cores=4))
         self.add("cleaning entry + first drawn frame", "ms", ours,
                  "decoding its pictures, one thread", ref, "at most 1.0x",
                  lambda r: r["ratio"] <= 1.0)
@@ -264,7 +308,7 @@ def write_doc(suite, path, seconds):
         "Written by `make bench` (scripts/bench.py): each figure is measured beside its reference in",
         "the same run, pinned to one core and interleaved, %d runs each (minimum and median);" % suite.reps(),
         "OpenGL figures under Xvfb (Mesa's software OpenGL). Heap and allocations are counted by the",
-        "suite itself (malloc's heap in use; a counting operator new). Last run: %s, %d s, on %d cores."
+        "suite itself (a counting operator new and the bytes it holds). Last run: %s, %d s, on %d cores."
         % (time.strftime("%Y-%m-%d"), seconds, os.cpu_count()),
         "",
         HEADER,
@@ -280,8 +324,14 @@ def write_doc(suite, path, seconds):
         "- *cleaning frame*: the real cleaning scene on the desktop's ports, stepped and drawn every",
         "  frame without pacing (playing: after the banner is closed; banner: with it up), against the",
         "  same renderer with opaque pictures blended as every other copy.",
-        "- *cleaning entry*: the launch into the cleaning scene and its first drawn frame, against",
-        "  decoding exactly the pictures that frame draws with the same decoder on one thread.",
+        "- *cleaning entry*: the launch into the cleaning scene and its first drawn frame (software",
+        "  renderer, the pictures decoded on the window's pool of workers), against decoding exactly",
+        "  the pictures that frame draws with the same decoder on one thread; both on four cores.",
+        "- *against LÖVE*: the same frame drawn by LÖVE 11 (Debian's `love`, tests/bench/love/main.lua)",
+        "  under the same Xvfb from the draw list our program dumps (`perf_suite draw-list`: the",
+        "  pictures and every quad's corners, part of the picture and tint); ours is the OpenGL",
+        "  renderer with linear filtering, and for the cleaning frame also steps the game each frame.",
+        "  A ratio of 0.67x or less is 1.5x faster.",
         "- *settings write*: one changed value committed through the store, against the same upsert",
         "  in raw SQLite (WAL, synchronous=NORMAL).",
         "- *play*: stage seconds per wall second of the e2e scripts through the program.",
@@ -307,6 +357,7 @@ def main():
         suite.start_xvfb()
         suite.sprites()
         suite.game_frames()
+        suite.love()
         suite.scene_entry()
         suite.settings()
         suite.memory()

@@ -7,7 +7,7 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   libcairo2-dev libmp3lame-dev fonts-dejavu-core
-  openjdk-17-jdk-headless python3 xvfb xauth util-linux gnuplot-nox libgl1-mesa-dri
+  openjdk-17-jdk-headless python3 xvfb xauth util-linux gnuplot-nox libgl1-mesa-dri love
   clang libclang-rt-dev clang-format
 )
 missing=()

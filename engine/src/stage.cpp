@@ -90,6 +90,7 @@ void Stage::runWithScene(std::shared_ptr<Scene> scene) {
   traceScene(*running_);
   running_->enterTree();
   running_->finishEntryTree();
+  prepareToShow(*running_);
   old.reset();
   dispatcher_.dropListenersOfGoneNodes();
 }
@@ -125,7 +126,17 @@ void Stage::startFade(std::shared_ptr<Scene> next, double seconds) {
   running_ = std::move(next);
   traceScene(*running_);
   running_->enterTree();
+  prepareToShow(*running_);
   if (fade_ && fade_->isDone()) finishFade();
+}
+
+// The renderer may decode the pictures of the scene's first frame while the fade (or the rest
+// of the frame) runs; a renderer without pixels needs none.
+void Stage::prepareToShow(const Scene& scene) {
+  if (!running_ || running_.get() != &scene || !hasPixels()) return;
+  DrawList list;
+  visitForDrawing(scene, list);
+  platform_.renderer->prepare(list);
 }
 
 // The old scene exits (and is released), then the new one hears that its entry is complete.

@@ -11,6 +11,7 @@
 #include "promotion/game_play.h"
 #include "promotion/promotion_names.h"
 #include "services/music_names.h"
+#include "services/poll_until.h"
 #include "stage/actions.h"
 #include "stage/particle_system.h"
 #include "stage/scene_files.h"
@@ -224,24 +225,25 @@ void ActivityScene::onEnter() {
 
 void ActivityScene::onEnterTransitionDidFinish() { Layer::onEnterTransitionDidFinish(); }
 
+// Play starts once the banner is closed, checked now and every kGatePollSeconds.
 void ActivityScene::loadBigBanner() {
   busy = true;
-  if (stage().settings().getBool(promotion_names::kBigBannerCrossKey)) {
+  pollUntil(this, kGatePollSeconds, [this] {
+    if (!stage().settings().getBool(promotion_names::kBigBannerCrossKey)) return false;
     busy = false;
-    if (!playable) return;
+    if (!playable) return true;
     if (values_.startSound != nullptr) playEffect(values_.startSound, false);
     startPlay();
-    return;
-  }
-  stage::after(this, kGatePollSeconds, [this] { loadBigBanner(); });
+    return true;
+  });
 }
 
 void ActivityScene::moreappCheck() {
-  if (stage().settings().getBool(promotion_names::kMoreAppClickKey)) {
+  pollUntil(this, kGatePollSeconds, [this] {
+    if (!stage().settings().getBool(promotion_names::kMoreAppClickKey)) return false;
     busy = false;
-    return;
-  }
-  stage::after(this, kGatePollSeconds, [this] { moreappCheck(); });
+    return true;
+  });
 }
 
 bool ActivityScene::onTouchBegan(stage::Touch* touch) {

@@ -5,6 +5,7 @@
 #include "promotion/game_play.h"
 #include "promotion/promotion_names.h"
 #include "services/music_names.h"
+#include "services/poll_until.h"
 #include "stage/actions.h"
 #include "stage/event_listener.h"
 #include "stage/scene.h"
@@ -82,20 +83,20 @@ void PromotionDemo::onEnter() {
 
 void PromotionDemo::loadBigBanner() {
   busy = true;
-  if (stage().settings().getBool(kBigBannerCrossKey, false)) {
+  pollUntil(this, kPollSeconds, [this] {
+    if (!stage().settings().getBool(kBigBannerCrossKey, false)) return false;
     busy = false;
     stage().log().debug("promotion demo: banner closed, play is open");
-    return;
-  }
-  stage::after(this, kPollSeconds, [this] { loadBigBanner(); });
+    return true;
+  });
 }
 
 void PromotionDemo::moreappCheck() {
-  if (stage().settings().getBool(kMoreAppClickKey, false)) {
+  pollUntil(this, kPollSeconds, [this] {
+    if (!stage().settings().getBool(kMoreAppClickKey, false)) return false;
     busy = false;
-    return;
-  }
-  stage::after(this, kPollSeconds, [this] { moreappCheck(); });
+    return true;
+  });
 }
 
 bool PromotionDemo::onTouchBegan(stage::Touch* touch) {

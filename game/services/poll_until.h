@@ -1,17 +1,15 @@
 #pragma once
-// The wait of a screen that an overlay covers: the screen looks at a settings key now and then
-// every few seconds until the overlay reports that it was closed.
+// A gate polled on stage time: `done` is called now and then every `seconds` on `node` until it
+// returns true. The repeating action is made once, so a poll that waits allocates nothing.
 
 #include <functional>
 
 namespace stage {
 class Node;
-}
+}  // namespace stage
 
 namespace stablestyle {
 
-// Runs `look` now and again every `seconds` (delayed calls on `node`, which owns them) until it
-// returns true.
-void pollUntil(stage::Node* node, double seconds, std::function<bool()> look);
+void pollUntil(stage::Node* node, double seconds, std::function<bool()> done);
 
 }  // namespace stablestyle

@@ -5,12 +5,16 @@
 //   game-frame software|opengl playing|banner unblended|blended FRAMES
 //                                                    ms a drawn frame of the cleaning scene
 //   scene-entry ours|decode                          ms from entering the cleaning scene to
-//                                                    its first drawn frame; or decoding exactly
-//                                                    the pictures that frame draws, one thread
+//                                                    its first drawn frame (with the decode
+//                                                    pool); or decoding exactly the pictures
+//                                                    that frame draws, one thread
 //   settings-write ours|sqlite WRITES                microseconds a committed settings write
 //   heap-switches SWITCHES                           bytes the heap grew over that many
 //                                                    switches into the cleaning scene
 //   idle-allocs FRAMES                               allocations a drawn idle frame
+//   draw-list sprites COUNT FILE | cleaning playing|banner FILE
+//                                                    writes a frame's draw list (pictures and
+//                                                    quads, tests/bench/love/main.lua draws it)
 // "opengl" needs a display (the suite starts Xvfb).
 
 #include <SDL.h>
@@ -25,9 +29,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <new>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/app_entry.h"
@@ -42,15 +48,19 @@
 #include "sprite_mix.h"
 #include "sqlite/sqlite_settings_store.h"
 #include "stage/application.h"
+#include "stage/decode_pool.h"
 #include "stage/draw_list.h"
 #include "stage/scene.h"
 #include "stage/stage.h"
 #include "stage/texture.h"
 #include "support/temp_dir.h"
 
-// Every allocation of the process, counted (operator new is the only way our code allocates).
+// Every allocation of the process, counted, and the bytes they hold (operator new is the only
+// way our code allocates). malloc's own figures would not do: chunks parked in its per-thread
+// caches count as in use, a few kilobytes that come and go.
 namespace {
 std::atomic<long> allocations{0};
+std::atomic<long> liveBytes{0};
 // Set while measured frames run with PERF_SUITE_ALLOC_STACKS set: each allocation's stack goes
 // to stderr (to find where a frame allocates).
 std::atomic<bool> printStacks{false};
@@ -65,16 +75,23 @@ std::atomic<bool> printStacks{false};
 void* operator new(std::size_t n) {
   ++allocations;
   printStack();
-  if (void* p = std::malloc(n ? n : 1)) return p;
+  if (void* p = std::malloc(n ? n : 1)) {
+    liveBytes += static_cast<long>(malloc_usable_size(p));
+    return p;
+  }
   throw std::bad_alloc();
 }
 void* operator new[](std::size_t n) { return operator new(n); }
 // The replacements pair malloc with free; GCC cannot see that they replace each other.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+static void releaseCounted(void* p) noexcept {
+  if (p) liveBytes -= static_cast<long>(malloc_usable_size(p));
+  std::free(p);
+}
+void operator delete(void* p) noexcept { releaseCounted(p); }
+void operator delete[](void* p) noexcept { releaseCounted(p); }
+void operator delete(void* p, std::size_t) noexcept { releaseCounted(p); }
+void operator delete[](void* p, std::size_t) noexcept { releaseCounted(p); }
 
 namespace {
 
@@ -241,6 +258,7 @@ class RecordingRenderer : public stage::Renderer {
     inner_->renderFrame(list);
   }
   bool writeLastFrame(const std::string& path) override { return inner_->writeLastFrame(path); }
+  void prepare(const stage::DrawList& list) override { inner_->prepare(list); }
   bool hasPixels() const override { return true; }
   std::set<std::string> paths;
 
@@ -249,10 +267,16 @@ class RecordingRenderer : public stage::Renderer {
 };
 
 // Entering the cleaning scene (from the launch, as the program does) and drawing its first
-// frame; "decode" decodes the pictures of that frame with the same decoder on this thread.
+// frame with the software renderer and the decode pool a window has; "decode" decodes the
+// pictures of that frame with the same decoder on this thread.
 int sceneEntry(const std::string& mode) {
   RecordingRenderer* recorder = nullptr;
   Game game("software", true, [&](stage::Platform& platform) {
+    auto options = stage::sdl::OffscreenRenderer::defaultOptions();
+    options.decodeWorkers = stage::DecodePool::workersFor(std::thread::hardware_concurrency());
+    std::string error;
+    platform.renderer = stage::sdl::OffscreenRenderer::create(960, 640, error, options);
+    if (!platform.renderer) fail(error);
     auto wrapped = std::make_unique<RecordingRenderer>(std::move(platform.renderer));
     recorder = wrapped.get();
     platform.renderer = std::move(wrapped);
@@ -318,16 +342,18 @@ int settingsWrite(const std::string& mode, int writes) {
   return 0;
 }
 
-// Heap in use (bytes) by malloc.
-long heapInUse() { return static_cast<long>(mallinfo2().uordblks); }
+// Heap in use (bytes) through operator new.
+long heapInUse() { return liveBytes.load(); }
 
 int heapSwitches(int switches) {
   Game game("none", true);
   game.play("wait 1\n");
+  // Frames go through the program's loop, which hands finished transfers (the banner's feed
+  // requests) on to the game; stepped bare, their completions would pile up in the gate.
   auto enter = [&] {
     game.stage->replaceScene(stablestyle::makeSceneByName(*game.stage, "cleaning"), 0);
-    game.stage->stepFrame();
-    game.stage->stepFrame();
+    game.loop->frame();
+    game.loop->frame();
   };
   for (int i = 0; i < 20; ++i) enter();  // caches and pools reach their size
   const long before = heapInUse();
@@ -351,6 +377,58 @@ int idleAllocs(int frames) {
   }
   printStacks = false;
   std::printf("%.3f\n", double(allocations.load() - before) / frames);
+  return 0;
+}
+
+// A frame's draw list as text: "picture INDEX PATH" lines, then one line a quad:
+// "quad PICTURE|-1 additive x0 y0 x1 y1 x2 y2 x3 y3 u v w h r g b a" (corners in design
+// space, bottom left first and counter-clockwise; u v w h the part of the picture shown).
+void writeDrawList(const stage::DrawList& list, const std::string& file) {
+  std::FILE* out = std::fopen(file.c_str(), "w");
+  if (!out) fail("cannot write " + file);
+  std::map<const stage::Texture*, int> pictures;
+  for (const auto& q : list.quads()) {
+    if (q.texture && !pictures.contains(q.texture.get())) {
+      const int index = static_cast<int>(pictures.size());
+      pictures[q.texture.get()] = index;
+      std::fprintf(out, "picture %d %s\n", index, q.texture->path().c_str());
+    }
+  }
+  for (const auto& q : list.quads()) {
+    std::fprintf(out, "quad %d %d", q.texture ? pictures[q.texture.get()] : -1, q.additive ? 1 : 0);
+    for (const auto& c : q.corners) std::fprintf(out, " %.3f %.3f", c.x, c.y);
+    std::fprintf(out, " %.5f %.5f %.5f %.5f %d %d %d %d\n", q.uv.origin.x, q.uv.origin.y,
+                 q.uv.size.width, q.uv.size.height, q.color.r, q.color.g, q.color.b, q.color.a);
+  }
+  std::fclose(out);
+}
+
+int drawList(const std::vector<std::string>& a) {
+  if (a.size() < 4) fail("draw-list sprites COUNT FILE | cleaning playing|banner FILE");
+  const std::string& file = a[3];
+  stage::DrawList list;
+  if (a[1] == "sprites") {
+    stagetest::TempDir dir;
+    const std::string into = std::filesystem::path(file).parent_path().string();
+    std::vector<std::shared_ptr<const stage::Texture>> textures;
+    for (int i = 0; i < benchmix::kPictures; ++i) {
+      const std::string made = benchmix::writePicture(dir, i);
+      const std::string kept = into + "/" + std::filesystem::path(made).filename().string();
+      std::filesystem::copy_file(made, kept, std::filesystem::copy_options::overwrite_existing);
+      textures.push_back(std::make_shared<stage::Texture>(
+          "badge", kept, stage::Size{benchmix::kSide, benchmix::kSide}));
+    }
+    for (const auto& s : benchmix::sprites(std::atoi(a[2].c_str()))) {
+      list.addTextured(textures[s.picture], {{0, 0}, {benchmix::kSide, benchmix::kSide}},
+                       benchmix::worldOf(s), {s.tint.r, s.tint.g, s.tint.b, s.alpha});
+    }
+    writeDrawList(list, file);
+    return 0;
+  }
+  Game game("none", true);
+  game.play(a[2] == "banner" ? "wait 2.5\n" : "wait 2.5\ntap @cross\nwait 3.7\n");
+  game.stage->collectDrawList(list);
+  writeDrawList(list, file);
   return 0;
 }
 
@@ -378,6 +456,8 @@ int main(int argc, char** argv) {
     status = heapSwitches(number(1));
   else if (command == "idle-allocs")
     status = idleAllocs(number(1));
+  else if (command == "draw-list")
+    status = drawList(a);
   else
     fail("unknown command " + command);
   std::fflush(stdout);

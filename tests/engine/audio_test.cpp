@@ -83,4 +83,22 @@ TEST_F(Sound, VolumeIsKeptWithinZeroToOne) {
   EXPECT_EQ(audio.backgroundMusicVolume(), 0.0f);
 }
 
+// A long headless run keeps a bounded log of effects: the latest ones, in order, while the ids
+// go on counting.
+TEST(RecordingAudio, KeepsABoundedLogOfTheLatestEffects) {
+  stage::headless::RecordingAudio port;
+  constexpr unsigned kPlayed = 3 * stage::headless::RecordingAudio::kKeptEffects + 5;
+  for (unsigned i = 1; i <= kPlayed; ++i) {
+    EXPECT_EQ(port.playEffect("sounds/" + std::to_string(i) + ".mp3", false, 1, 0, 1), i);
+    ASSERT_LE(port.effects.size(), stage::headless::RecordingAudio::kKeptEffects);
+  }
+  EXPECT_EQ(port.effectsPlayed, kPlayed);
+  ASSERT_GE(port.effects.size(), stage::headless::RecordingAudio::kKeptEffects / 2);
+  for (std::size_t i = 0; i < port.effects.size(); ++i) {
+    const unsigned id = kPlayed - static_cast<unsigned>(port.effects.size() - 1 - i);
+    ASSERT_EQ(port.effects[i].id, id);
+    ASSERT_EQ(port.effects[i].path, "sounds/" + std::to_string(id) + ".mp3");
+  }
+}
+
 }  // namespace

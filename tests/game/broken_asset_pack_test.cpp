@@ -236,11 +236,13 @@ class BrokenPack : public ::testing::TestWithParam<Screen> {
     h.stepFrames(1);
   }
   // Whether `p` lies on a button that changes the scene (tapped last, on purpose) or opens the
-  // more-apps screen, which holds the screen until its cross is tapped.
+  // more-apps screen, the album or the sound settings, which hold the screen until their cross
+  // is tapped.
   static bool leavesTheScreen(stagetest::HeadlessStage& h, stage::Vec2 p) {
     for (const char* name :
          {"homeButton", "nextButton", "home", "replay", "next", "playBtn", "boards0", "boards1",
-          "boards2", "boards3", "apppromotionbtn", "promotionButton", "moreFun", "privacybtn"}) {
+          "boards2", "boards3", "apppromotionbtn", "promotionButton", "moreFun", "privacybtn",
+          "albumButton", "settingsButton"}) {
       stage::Node* n = node(h, name);
       if (n != nullptr && n->parent() != nullptr &&
           n->boundingBox().contains(n->parent()->convertToNodeSpace(p))) {

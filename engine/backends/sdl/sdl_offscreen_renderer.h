@@ -15,9 +15,13 @@ namespace stage::sdl {
 
 class OffscreenRenderer : public Renderer {
  public:
-  // The options of a headless run: nearest-pixel scaling, read back from the surface.
+  // The options of a headless run: nearest-pixel scaling, read back from the surface, pictures
+  // decoded only when a frame is drawn (headless runs draw only the frames they capture).
   static SdlRenderer::Options defaultOptions() {
-    return {.design = {960, 640}, .readsBackAfterPresent = true, .smoothScaling = false};
+    return {.design = {960, 640},
+            .readsBackAfterPresent = true,
+            .smoothScaling = false,
+            .decodeWorkers = 0};
   }
   // Null, with `error` set, when SDL cannot make the surface or the renderer.
   // `options.readsBackAfterPresent` is always true here.
@@ -28,6 +32,7 @@ class OffscreenRenderer : public Renderer {
   OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
 
   void renderFrame(const DrawList& list) override { inner_->renderFrame(list); }
+  void prepare(const DrawList& list) override { inner_->prepare(list); }
   bool writeLastFrame(const std::string& path) override { return inner_->writeLastFrame(path); }
   bool hasPixels() const override { return true; }
 

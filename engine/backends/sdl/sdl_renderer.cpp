@@ -21,10 +21,12 @@ struct SdlRenderer::TextureEntry {
   int width = 0, height = 0;
   bool opaque = false;  // no translucent pixel: drawn unblended where that looks the same
   std::weak_ptr<int> life;
+  std::shared_ptr<DecodePool::Job> decoding;  // set from prepare until the first draw
   TextureEntry() = default;
   TextureEntry(const TextureEntry&) = delete;
   TextureEntry& operator=(const TextureEntry&) = delete;
   ~TextureEntry() {
+    if (decoding) DecodePool::cancel(*decoding);
     // A renderer that is gone has destroyed its textures already (or will, with itself).
     if (texture && !life.expired()) SDL_DestroyTexture(texture);
   }
@@ -78,7 +80,14 @@ bool isUpright(const SDL_FPoint (&p)[4]) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Options options)
-    : renderer_(renderer), options_(options), batch_(std::make_unique<Batch>()) {}
+    : renderer_(renderer),
+      options_(options),
+      pool_(decoder_, options.decodeWorkers),
+      batch_(std::make_unique<Batch>()) {
+  // SDL_image loads its format libraries at the first load of each format; done here, the
+  // workers only ever find them loaded.
+  if (pool_.workers() > 0) IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+}
 
 SdlRenderer::~SdlRenderer() = default;
 
@@ -335,18 +344,45 @@ void SdlRenderer::drawText(const std::string& text, float left, float top, float
   if (!dots.empty()) SDL_RenderFillRectsF(renderer_, dots.data(), static_cast<int>(dots.size()));
 }
 
+// An entry whose decode was queued by prepare takes the pool's pixels at its first draw.
 const SdlRenderer::TextureEntry* SdlRenderer::entryFor(const Texture& texture) {
   auto* entry = static_cast<TextureEntry*>(texture.rendererData.get());
-  if (entry && entry->life.lock() == life_) return entry;
+  if (entry && entry->life.lock() == life_) {
+    if (entry->decoding) {
+      const std::shared_ptr<DecodePool::Job> job = std::move(entry->decoding);
+      finishEntry(texture, pool_.take(*job), *entry);
+      ++stats_.prepared;
+    }
+    return entry;
+  }
   auto fresh = std::make_shared<TextureEntry>();
   fresh->life = life_;
-  if (std::optional<Image> image = decoder_.decode(texture.path())) upload(*image, *fresh);
-  if (!fresh->texture) {
+  finishEntry(texture, decoder_.decode(texture.path()), *fresh);
+  texture.rendererData = fresh;
+  return fresh.get();
+}
+
+void SdlRenderer::finishEntry(const Texture& texture, std::optional<Image> image,
+                              TextureEntry& entry) {
+  if (image) upload(*image, entry);
+  if (!entry.texture) {
     reporter_.reportOnce("decode:" + texture.path(), LogLevel::warning,
                          "renderer: cannot use picture " + texture.path() + ": " + SDL_GetError());
   }
-  texture.rendererData = fresh;
-  return fresh.get();
+}
+
+// Pictures this renderer has no entry for get one with a queued decode, in drawing order.
+void SdlRenderer::prepare(const DrawList& list) {
+  if (pool_.workers() == 0) return;
+  for (const DrawQuad& q : list.quads()) {
+    if (!q.texture) continue;
+    const auto* entry = static_cast<const TextureEntry*>(q.texture->rendererData.get());
+    if (entry && entry->life.lock() == life_) continue;
+    auto fresh = std::make_shared<TextureEntry>();
+    fresh->life = life_;
+    fresh->decoding = pool_.submit(q.texture->path());
+    q.texture->rendererData = fresh;
+  }
 }
 
 // The decoded pixels become a texture in the renderer's own format.

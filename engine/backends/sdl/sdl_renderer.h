@@ -10,7 +10,9 @@
 //   - solid quads (the fade's black, panels) as filled rectangles or geometry;
 //   - web views as a white panel with a border and the address in the built-in bitmap font;
 //   - pictures decoded when first drawn (SdlImageDecoder) and kept as textures in
-//     Texture::rendererData, once per renderer; opaque pictures drawn upright at full opacity
+//     Texture::rendererData, once per renderer; those of a scene about to be shown (prepare)
+//     are decoded ahead on a small worker pool and uploaded by the frame that first draws
+//     them; opaque pictures drawn upright at full opacity
 //     without tint are copied without blending (the same pixels, a fraction of the work);
 //   - design space stretched to the output with exact fit;
 //   - writeLastFrame: the last frame as PNG, read back straight from a surface target; for a
@@ -25,10 +27,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sdl/sdl_image_decoder.h"
 #include "sdl/sdl_reporter.h"
+#include "stage/decode_pool.h"
 #include "stage/draw_list.h"
 #include "stage/ports.h"
 
@@ -46,6 +50,9 @@ class SdlRenderer : public Renderer {
     bool smoothScaling = true;
     // Opaque pictures copied without blending where that gives the same pixels.
     bool unblendedOpaque = true;
+    // Threads that decode the pictures of a scene about to be shown (prepare); 0 decodes
+    // every picture on the frame thread when it is first drawn.
+    int decodeWorkers = DecodePool::workersFor(std::thread::hardware_concurrency());
   };
   // Draws through `renderer`, which must outlive this object.
   SdlRenderer(SDL_Renderer* renderer, Options options);
@@ -56,6 +63,7 @@ class SdlRenderer : public Renderer {
   void renderFrame(const DrawList& list) override;
   bool writeLastFrame(const std::string& path) override;
   void keepNextFrame() override { keepNext_ = true; }
+  void prepare(const DrawList& list) override;
   bool hasPixels() const override { return true; }
 
   Reporter& reporter() { return reporter_; }
@@ -68,6 +76,7 @@ class SdlRenderer : public Renderer {
     std::size_t fills = 0;      // SDL_RenderFillRect calls
     std::size_t geometry = 0;   // SDL_RenderGeometry calls (batches)
     std::size_t skipped = 0;    // quads with no pixels to show
+    std::size_t prepared = 0;   // pictures first drawn in this frame that prepare had queued
   };
   const Stats& stats() const { return stats_; }
 
@@ -88,6 +97,8 @@ class SdlRenderer : public Renderer {
   void drawText(const std::string& text, float left, float top, float right, float bottom,
                 float px);
   const TextureEntry* entryFor(const Texture& texture);
+  // Makes the texture of `entry` from `image`, or reports the picture it could not use.
+  void finishEntry(const Texture& texture, std::optional<Image> image, TextureEntry& entry);
   void upload(Image& image, TextureEntry& entry);
   struct SurfaceFree {
     void operator()(SDL_Surface* s) const;
@@ -99,6 +110,7 @@ class SdlRenderer : public Renderer {
   SDL_Renderer* renderer_;
   Options options_;
   SdlImageDecoder decoder_;
+  DecodePool pool_;
   Reporter reporter_;
   Stats stats_;
   // Expires with this renderer, so textures it made are not destroyed through a dead one.

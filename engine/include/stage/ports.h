@@ -26,6 +26,9 @@ class Renderer {
   // The next frame drawn is one writeLastFrame will be asked for: a renderer that cannot read a
   // frame back once it is presented (a window) keeps its pixels then.
   virtual void keepNextFrame() {}
+  // The pictures of `list` (a scene about to be shown) that have no pixels yet may start
+  // decoding off the frame thread, so that the frame that first draws them waits less.
+  virtual void prepare(const DrawList& list) { (void)list; }
   // False for a renderer that draws nothing (captures fail).
   virtual bool hasPixels() const = 0;
 };

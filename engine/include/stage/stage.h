@@ -136,6 +136,7 @@ class Stage {
   void takePendingScene();
   void startFade(std::shared_ptr<Scene> next, double seconds);
   void finishFade();
+  void prepareToShow(const Scene& scene);
   void traceScene(const Scene& scene);
   void collectWalk(const std::shared_ptr<Node>& node);
   void stepScenes();

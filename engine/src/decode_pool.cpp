@@ -1,0 +1,84 @@
+// DecodePool: a queue of decodes, each claimed once, by a worker or by the frame thread that
+// needs it first.
+
+#include "stage/decode_pool.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace stage {
+
+class DecodePool::Job {
+ public:
+  explicit Job(std::string path) : path(std::move(path)) {}
+  enum State { queued, running, done, cancelled };
+  // Moves a queued job to `to`; false when someone else claimed or cancelled it first.
+  bool claim(State to) {
+    int expected = queued;
+    return state.compare_exchange_strong(expected, to);
+  }
+  void finish(std::optional<Image> decoded) {
+    std::lock_guard lock(mutex);
+    image = std::move(decoded);
+    state = done;
+    ready.notify_all();
+  }
+
+  const std::string path;
+  std::atomic<int> state{queued};
+  std::mutex mutex;
+  std::condition_variable ready;
+  std::optional<Image> image;  // set once state is done
+};
+
+int DecodePool::workersFor(unsigned cores) { return std::clamp(static_cast<int>(cores) - 1, 0, 4); }
+
+DecodePool::DecodePool(ImageDecoder& decoder, int workers) : decoder_(decoder) {
+  for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
+}
+
+DecodePool::~DecodePool() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    queue_.clear();
+  }
+  wake_.notify_all();
+  for (std::thread& t : threads_) t.join();
+}
+
+std::shared_ptr<DecodePool::Job> DecodePool::submit(const std::string& path) {
+  auto job = std::make_shared<Job>(path);
+  if (threads_.empty()) return job;  // decoded by take
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(job);
+  }
+  wake_.notify_one();
+  return job;
+}
+
+std::optional<Image> DecodePool::take(Job& job) {
+  if (job.claim(Job::running)) return decoder_.decode(job.path);
+  std::unique_lock lock(job.mutex);
+  job.ready.wait(lock, [&] { return job.state == Job::done; });
+  return std::move(job.image);
+}
+
+void DecodePool::cancel(Job& job) { job.claim(Job::cancelled); }
+
+void DecodePool::work() {
+  for (;;) {
+    std::shared_ptr<Job> job;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+      if (stopping_) return;
+      job = std::move(queue_.front());
+      queue_.pop_front();
+    }
+    if (job->claim(Job::running)) job->finish(decoder_.decode(job->path));
+  }
+}
+
+}  // namespace stage
