@@ -7,12 +7,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${TSAN_BUILD:-build-tsan}
-programs=${TSAN_PROGRAMS:-engine_tests game_tests}
+programs=${TSAN_PROGRAMS:-engine_tests game_tests e2e_tests}
 jobs=$(scripts/build-jobs.sh 2048)
 
 cmake -S . -B "$build" -DSTAGE_THREAD_SANITIZER=ON -DCMAKE_BUILD_TYPE=Debug \
-  -DSTAGE_BUILD_BENCH=OFF -DSTAGE_BUILD_SDL=OFF >/dev/null
+  -DSTAGE_BUILD_BENCH=OFF >/dev/null
 # shellcheck disable=SC2086
 cmake --build "$build" --target $programs -j "$jobs"
-export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
+# Races inside libraries not built with ThreadSanitizer are suppressed by tests/tsan-sdl.supp.
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan-sdl.supp ${TSAN_OPTIONS:-}"
 ctest --test-dir "$build" -L threaded --output-on-failure -j "$jobs" --no-tests=error
