@@ -35,6 +35,7 @@ std::vector<std::string> GamePlaySceneSpa::requiredNodes() const {
   paths.push_back(below(indexed(kToolNode, kShowerTool), kShowerSprayNode));
   paths.push_back(below(indexed(kToolNode, kDryerTool), kDryerAirNode));
   paths.emplace_back(kTowelFoamNode);
+  paths.emplace_back(kShineStarsNode);
   for (int j = 0; j < kSwatchCount; ++j) {
     paths.push_back(below(kStyleGridNode, indexed(kStyleSwatchNode, j)));
   }

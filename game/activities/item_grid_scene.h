@@ -9,7 +9,8 @@
 // "thumb" + category + "-" + page + "-" + slot.
 // The snapshot: the camera button locks touch, hides the buttons and the grid and captures the
 // screen into "GalleryImageName.png" in the writable directory; on success the frame of
-// "snapShot.csb" plays "snap" with the picture in it and touch comes back 3.5 s later; its
+// "snapShot.csb" plays "snap" with the picture in it, a numbered copy goes into the snapshot
+// album (services/album_files.h) and touch comes back 3.5 s later; its
 // "save" and "cross" buttons play "snapOut" and bring the buttons back.
 //
 // How a scene uses it:

@@ -3,6 +3,7 @@
 
 #include "activities/item_grid_scene.h"
 #include "activities/timed_steps.h"
+#include "services/album_files.h"
 #include "stage/actions.h"
 #include "stage/node.h"
 #include "stage/scene_files.h"
@@ -63,6 +64,7 @@ void ItemGridScene::onScreenShot(bool succeeded, const std::string&) {
   snapshotTimeline->play(kSnapAnimation, false);
   TimedSteps(this).after(3.5, [this] { enableSceneTouch(); }).run();
   const std::string path = stage().assets().writablePath() + kGalleryImageName;
+  keepInAlbum(stage(), path);
   std::shared_ptr<stage::Sprite> picture = stage::Sprite::create(stage(), path);
   if (snapshotPicture != nullptr) snapshotPicture->setTexture(picture->texture());
 }

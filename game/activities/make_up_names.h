@@ -44,7 +44,6 @@ inline std::string applySound(int r) { return kApplySoundPrefix + std::to_string
 // A layer is finished by the move event that finds its opacity at this or above.
 inline constexpr int kRubDoneAt = 240;
 inline constexpr int kRubSoundEvery = 40;
-inline constexpr float kTopBandY = 544;
 
 // --- the catalogue ---------------------------------------------------------------------------
 // A picture of item n (1..12): prefix + n + suffix.

@@ -13,6 +13,7 @@
 #include "services/music_names.h"
 #include "services/one_touch_listener.h"
 #include "services/poll_until.h"
+#include "stage/event_dispatcher.h"
 #include "stage/particle_system.h"
 #include "stage/scene.h"
 #include "stage/scene_files.h"
@@ -150,17 +151,19 @@ void GamePlaySceneSelection::moreAppsTap() {
 }
 
 void GamePlaySceneSelection::homeTap() {
+  removeTouchAndKeyListeners(stage());
   leaveScreen();
   runScene(makeMainMenuScene(stage()));
 }
 
+// A board removes every listener of the dispatcher, home only the touch and key ones.
 void GamePlaySceneSelection::boardTap(int board) {
+  stage().dispatcher().removeAllEventListeners();
   leaveScreen();
   runScene(kBoardScenes[board](stage()));
 }
 
 void GamePlaySceneSelection::leaveScreen() {
-  removeTouchAndKeyListeners(stage());
   stopAllActions();
   stopAllEffect();
   playEffect(music_names::kSelectionSound, false);

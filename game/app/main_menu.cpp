@@ -9,20 +9,26 @@
 #include "app/scene_factories.h"
 #include "app/shell_names.h"
 #include "app/shell_parts.h"
+#include "app/snapshot_album.h"
+#include "app/sound_settings.h"
 #include "promotion/game_play.h"
 #include "promotion/lorvik_policy.h"
 #include "promotion/promotion.h"
 #include "promotion/promotion_feed_names.h"
 #include "promotion/promotion_names.h"
 #include "promotion/root.h"
+#include "services/grown_up_names.h"
 #include "services/listener_removal.h"
 #include "services/music_names.h"
 #include "services/one_touch_listener.h"
+#include "services/parental_gate.h"
 #include "services/poll_until.h"
+#include "services/way_out.h"
 #include "stage/actions.h"
 #include "stage/particle_system.h"
 #include "stage/scene.h"
 #include "stage/scene_files.h"
+#include "stage/sprite.h"
 #include "stage/stage.h"
 #include "stage/timeline.h"
 
@@ -30,7 +36,15 @@ namespace stablestyle {
 
 using namespace shell_names;
 
-namespace {}  // namespace
+namespace {
+
+// Bottom right, clear of the sound button, the rate-us answers and the privacy pop-up's cross.
+constexpr stage::Vec2 kAlbumButtonPosition{800, 68};
+constexpr stage::Vec2 kSettingsButtonPosition{690, 56};
+constexpr int kGrownUpButtonZ = 1;
+constexpr int kGrownUpPanelZ = 40;
+
+}  // namespace
 
 std::shared_ptr<stage::Scene> MainMenu::scene(stage::Stage& stage) {
   auto scene = stage::Scene::create();
@@ -63,7 +77,6 @@ bool MainMenu::init() {
 
   addBlackBand(stage(), this);
   stage().settings().setBool(feed_names::kInternetOffKey, false);
-  touchSparkle = addTouchSparkle(stage(), this);
 
   buildSceneRoot();
   buildButtons();
@@ -71,6 +84,7 @@ bool MainMenu::init() {
   buildCharacters();
   rateUsButton = sceneRoot->lookup(kRateUsButtonNode);
   buildRateDialog();
+  buildGrownUpButtons();
   return true;
 }
 
@@ -119,9 +133,23 @@ void MainMenu::buildRateDialog() {
   noButton = rateDialog->lookup(kRateNoNode);
 }
 
+void MainMenu::buildGrownUpButtons() {
+  auto albumSprite = stage::Sprite::create(stage(), grown_up_names::kAlbumButtonPicture);
+  albumSprite->setName("albumButton");
+  albumSprite->setPosition(kAlbumButtonPosition);
+  albumButton = albumSprite.get();
+  addChild(albumSprite, kGrownUpButtonZ);
+  auto settingsSprite = stage::Sprite::create(stage(), grown_up_names::kSettingsButtonPicture);
+  settingsSprite->setName("settingsButton");
+  settingsSprite->setPosition(kSettingsButtonPosition);
+  settingsButton = settingsSprite.get();
+  addChild(settingsSprite, kGrownUpButtonZ);
+}
+
 void MainMenu::onEnter() {
   playbackGroundMusic(music_names::kBackgroundMusic);
   addSoundButton(kMenuSoundButtonX, kMenuSoundButtonY, this);
+  touchSparkle = addTouchSparkle(stage(), this);
   addExitMenu(stage(), this);
   stage::Layer::onEnter();
 }
@@ -173,10 +201,17 @@ bool MainMenu::onTouchBegan(stage::Touch* touch) {
   if (hits(rateUsButton, point)) rateUsTap();
   if (yesReady && hits(yesButton, point)) yesTap();
   if (noReady && hits(noButton, point)) noTap();
+  if (hits(albumButton, point) && isSceneTouchEnable()) albumTap();
+  if (hits(settingsButton, point) && isSceneTouchEnable()) settingsTap();
   return true;
 }
 
+// The privacy page comes from the web: with the parental gate on, a grown-up opens it.
 void MainMenu::privacyTap() {
+  askGrownUp(stage(), [this] { openPrivacy(); });
+}
+
+void MainMenu::openPrivacy() {
   stopAllEffect();
   busy = true;
   disableSceneTouch();
@@ -247,7 +282,7 @@ void MainMenu::rateUsTap() {
 }
 
 void MainMenu::yesTap() {
-  stage().urls().open(std::string(kStoreLinkPrefix) + kPackageId);
+  leaveGame(stage(), std::string(kStoreLinkPrefix) + kPackageId);
   closeRateDialog();
   yesReady = false;
 }
@@ -261,6 +296,28 @@ void MainMenu::closeRateDialog() {
   playOn(rateTimeline, kRateOutAnimation, false);
   busy = true;
   TimedSteps(this).at(0.5, [this] { busy = false; }).run();
+}
+
+// The panel kept in `slot`, made over the menu on first use and opened.
+template <class Panel>
+void MainMenu::openPanel(Panel*& slot) {
+  if (slot == nullptr) {
+    std::shared_ptr<Panel> made = Panel::create(stage(), *this);
+    if (made == nullptr) return;
+    slot = made.get();
+    addChild(made, kGrownUpPanelZ);
+  }
+  slot->open();
+}
+
+void MainMenu::albumTap() {
+  playEffect(music_names::kSelectionSound, false);
+  openPanel(album);
+}
+
+void MainMenu::settingsTap() {
+  playEffect(music_names::kSelectionSound, false);
+  askGrownUp(stage(), [this] { openPanel(settingsPanel); });
 }
 
 void MainMenu::waitForOverlay(const char* key) {

@@ -1,7 +1,8 @@
 #pragma once
 // The front screen: the girl and the pony under the title, the play button (to the activity
 // selection), more fun (the more-apps screen), the privacy pop-up, the rate-us dialog with its
-// store link, the sound button and the exit menu. It starts the background music, asks the
+// store link, the sound button and the exit menu; for the grown-ups, the snapshot album and the
+// sound settings (behind the parental gate when it is on). It starts the background music, asks the
 // host to show ads and, on the first main menu after a launch, asks for the more-apps feed.
 
 #include <memory>
@@ -14,12 +15,16 @@ namespace stage {
 class Node;
 class ParticleSystem;
 class Scene;
+class Sprite;
 class Stage;
 class Timeline;
 struct Touch;
 }  // namespace stage
 
 namespace stablestyle {
+
+class SnapshotAlbum;
+class SoundSettings;
 
 class MainMenu : public stage::Layer, public Music {
  public:
@@ -40,16 +45,20 @@ class MainMenu : public stage::Layer, public Music {
   bool isBusy() const { return busy; }
   bool isIntroDone() const { return introDone; }
   bool isPrivacyReady() const { return privacyReady; }
+  SnapshotAlbum* snapshotAlbum() const { return album; }
+  SoundSettings* soundSettings() const { return settingsPanel; }
 
  private:
   void buildSceneRoot();
   void buildButtons();
   void buildCharacters();
   void buildRateDialog();
+  void buildGrownUpButtons();
 
   // The seven tests of a touch-down, in the order they run.
   bool hits(stage::Node* node, stage::Vec2 point) const;
   void privacyTap();
+  void openPrivacy();
   void moreFunTap();
   void playTap();
   void titleTap();
@@ -57,6 +66,11 @@ class MainMenu : public stage::Layer, public Music {
   void yesTap();
   void noTap();
   void closeRateDialog();
+  // The album and the sound settings open only while the touch lock is off.
+  void albumTap();
+  void settingsTap();
+  template <class Panel>
+  void openPanel(Panel*& slot);
 
   // Locks the screen until the overlay behind `key` reports that it was closed.
   void waitForOverlay(const char* key);
@@ -84,6 +98,10 @@ class MainMenu : public stage::Layer, public Music {
   stage::Node* yesButton = nullptr;
   stage::Node* noButton = nullptr;
   stage::ParticleSystem* touchSparkle = nullptr;
+  stage::Sprite* albumButton = nullptr;
+  stage::Sprite* settingsButton = nullptr;
+  SnapshotAlbum* album = nullptr;
+  SoundSettings* settingsPanel = nullptr;
 
   bool busy = false;
   bool introDone = false;

@@ -1,6 +1,7 @@
 #include "promotion/exit_menu.h"
 
 #include "promotion/promotion_names.h"
+#include "services/back_key_panel.h"
 #include "services/music.h"
 #include "services/music_names.h"
 #include "stage/actions.h"
@@ -98,6 +99,8 @@ void exitMenu::loadDefault() {
 
 void exitMenu::onKeyReleased(stage::KeyCode key) {
   if (key != stage::KeyCode::back && key != stage::KeyCode::backspace) return;
+  // An open panel over the screen (the parental gate, the album, ...) takes the key first.
+  if (offerBackKeyToPanel(stage())) return;
   if (!shown) {
     showPanel();
   } else {

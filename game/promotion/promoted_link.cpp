@@ -5,6 +5,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "services/way_out.h"
 #include "stage/stage.h"
 
 namespace stablestyle {
@@ -45,7 +46,7 @@ bool openPromotedLink(stage::Stage& stage, const std::string& link) {
                         link.c_str());
     return false;
   }
-  stage.urls().open(link);
+  leaveGame(stage, link);
   return true;
 }
 

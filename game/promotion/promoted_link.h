@@ -13,8 +13,7 @@ namespace stablestyle {
 // True for http:, https: and market: links (the scheme compared without regard to case) that
 // hold no control character (a line break would smuggle a second address past the check).
 bool isOpenableLink(const std::string& link);
-// Opens `link` through the URL opener of `stage` when it is openable; returns whether it was
-// handed to the opener.
+// Sends `link` out of the game (leaveGame) when it is openable; returns whether it was sent.
 bool openPromotedLink(stage::Stage& stage, const std::string& link);
 
 }  // namespace stablestyle

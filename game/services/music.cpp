@@ -3,6 +3,7 @@
 #include <string>
 
 #include "promotion/promotion_names.h"
+#include "services/grown_up_names.h"
 #include "services/music_names.h"
 #include "stage/actions.h"
 #include "stage/menu.h"
@@ -21,7 +22,7 @@ constexpr double kSceneFadeSeconds = 0.5;
 
 Music::Music(stage::Stage& stage)
     : stage_(stage), soundOn_(stage.settings().getBool(kSoundStateKey, true)) {
-  setbackGroundMusicVolume(soundOn_ ? 1.0f : 0.0f);
+  setbackGroundMusicVolume(isMusicOn() ? 1.0f : 0.0f);
 }
 
 void Music::setbackGroundMusicVolume(float volume) {
@@ -30,10 +31,11 @@ void Music::setbackGroundMusicVolume(float volume) {
 
 void Music::playbackGroundMusic(const char* path) {
   stage_.log().debug("sound is on?? %d", soundOn_ ? 1 : 0);
-  if (soundOn_) stage_.audio().playBackgroundMusic(path, true);
+  if (isMusicOn()) stage_.audio().playBackgroundMusic(path, true);
 }
 
 unsigned int Music::playEffect(const char* path, bool loop) {
+  if (!areEffectsOn()) return 0;
   return stage_.audio().playEffect(path, loop, 1.0f, 0.0f, 1.0f);
 }
 
@@ -70,20 +72,63 @@ void Music::toggleSound() {
   }
   stage_.log().debug("is touch :: %d", touchEnabled ? 1 : 0);
   if (!touchEnabled) return;
+  const bool separate = hasSeparateSwitches();
   if (soundOn_) {
     stage_.settings().setBool(kSoundStateKey, false);
     soundOn_ = false;
+    if (separate) followSwitches();
     setbackGroundMusicVolume(0.0f);
     stage_.log().debug("sound off call");
     showButtonPicture(kSoundOffPicture);
   } else {
     stage_.settings().setBool(kSoundStateKey, true);
     soundOn_ = true;
+    if (separate) followSwitches();
     setbackGroundMusicVolume(1.0f);
     stage_.log().debug("sound on call");
     playbackGroundMusic(kBackgroundMusic);
     showButtonPicture(kSoundOnPicture);
   }
+}
+
+bool Music::isMusicOn() const {
+  return stage_.settings().getBool(grown_up_names::kMusicOnKey, soundOn_);
+}
+
+bool Music::areEffectsOn() const {
+  return stage_.settings().getBool(grown_up_names::kEffectsOnKey, true);
+}
+
+bool Music::hasSeparateSwitches() const {
+  return stage_.settings().has(grown_up_names::kMusicOnKey) ||
+         stage_.settings().has(grown_up_names::kEffectsOnKey);
+}
+
+// The sound button switches music and effects together.
+void Music::followSwitches() {
+  stage_.settings().setBool(grown_up_names::kMusicOnKey, soundOn_);
+  stage_.settings().setBool(grown_up_names::kEffectsOnKey, soundOn_);
+}
+
+void Music::setMusicOn(bool on) {
+  stage_.settings().setBool(grown_up_names::kMusicOnKey, on);
+  followSoundFlag();
+  setbackGroundMusicVolume(on ? 1.0f : 0.0f);
+  if (on) playbackGroundMusic(kBackgroundMusic);
+}
+
+void Music::setEffectsOn(bool on) {
+  stage_.settings().setBool(grown_up_names::kEffectsOnKey, on);
+  followSoundFlag();
+}
+
+// The sound flag and the button say whether anything sounds.
+void Music::followSoundFlag() {
+  const bool anything = isMusicOn() || areEffectsOn();
+  if (anything == soundOn_) return;
+  soundOn_ = anything;
+  stage_.settings().setBool(kSoundStateKey, anything);
+  showButtonPicture(anything ? kSoundOnPicture : kSoundOffPicture);
 }
 
 void Music::showButtonPicture(const char* picture) {

@@ -26,7 +26,8 @@ void releaseSceneTouch(stage::Settings& settings);
 
 class Music {
  public:
-  // Reads "soundState" (default true) and sets the music volume to 1.0 or 0.0 from it.
+  // Reads "soundState" (default true) and sets the music volume to 1.0 or 0.0 from it (from
+  // "musicOn" when that key is stored).
   explicit Music(stage::Stage& stage);
   virtual ~Music() = default;
 
@@ -34,9 +35,10 @@ class Music {
   stage::Stage& stage() const { return stage_; }
 
   void setbackGroundMusicVolume(float volume);
-  // Logs "sound is on?? %d"; with sound on starts `path` looping, else nothing.
+  // Logs "sound is on?? %d"; with the music on starts `path` looping, else nothing.
   void playbackGroundMusic(const char* path);
-  // Plays at pitch 1, pan 0, gain 1 whatever the sound flag says.
+  // Plays at pitch 1, pan 0, gain 1 whatever the sound flag says; nothing (id 0) while the
+  // effects are switched off.
   unsigned int playEffect(const char* path, bool loop);
   void stopAllEffect();
 
@@ -63,11 +65,24 @@ class Music {
   void playAnimation(stage::Node* node, int count, const char* prefix, float delay, int repeats,
                      bool reverse);
 
+  // Music and effects apart. The music is on as "musicOn" says, or as the sound flag when that
+  // key is absent; the effects as "effectsOn" says, on when absent. Switching one stores its
+  // key, brings the music in ("bg.mp3" from the start) or takes it out, and sets the sound flag
+  // (and the button) to whether anything still sounds.
+  bool isMusicOn() const;
+  bool areEffectsOn() const;
+  void setMusicOn(bool on);
+  void setEffectsOn(bool on);
+
   bool isSoundOn() const { return soundOn_; }
   stage::MenuItemImage* soundButton() const { return soundButton_; }
 
  private:
   void showButtonPicture(const char* picture);
+  // Whether "musicOn" or "effectsOn" is stored: the sound button then switches both.
+  bool hasSeparateSwitches() const;
+  void followSwitches();
+  void followSoundFlag();
 
   stage::Stage& stage_;
   bool soundOn_ = true;

@@ -42,6 +42,8 @@ std::optional<DesktopOptions> parseOptions(const std::vector<std::string>& args,
     } else if (a == "--no-render") {
       o.headless = true;
       o.noRender = true;
+    } else if (a == "--parental-gate") {
+      o.parentalGate = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--seed" || valueOptions().contains(a)) {
@@ -79,7 +81,9 @@ std::string usage() {
          "  --script FILE         run a driver script (see docs/driver.md)\n"
          "  --trace FILE          write the trace as JSON Lines\n"
          "  --shots DIR           where the script's shots go\n"
-         "  --promotion-base URL  base address of the promotion server\n";
+         "  --promotion-base URL  base address of the promotion server\n"
+         "  --parental-gate       a grown-up's question before a link leaves the game (stored\n"
+         "                        as the setting \"parentalGate\")\n";
 }
 
 }  // namespace stablestyle::desktop

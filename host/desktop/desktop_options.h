@@ -19,6 +19,7 @@ struct DesktopOptions {
   std::string trace;   // JSON Lines trace file
   std::string shots;   // where `shot` writes
   std::string promotionBase;
+  bool parentalGate = false;  // stores true under "parentalGate" before the game launches
   bool help = false;
 };
 

@@ -18,6 +18,7 @@
 #include "script_parser.h"
 #include "sdl/sdl_reporter.h"
 #include "sdl/sdl_window.h"
+#include "services/grown_up_names.h"
 #include "stage/application.h"
 #include "stage/scene.h"
 #include "stage/stage.h"
@@ -182,6 +183,7 @@ int runProgram(const DesktopOptions& o) {
   }
   ScriptDriver driver(stage, *launch.app, *loop, o.shots);
   const std::size_t first = driver.applyPresets(script);
+  if (o.parentalGate) stage.settings().setBool(grown_up_names::kParentalGateKey, true);
   stage.setSurfaceAttributes(launch.app->surfaceAttributes());
   int status = 0;
   if (!launch.app->didFinishLaunching(stage)) {

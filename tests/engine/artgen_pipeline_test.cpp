@@ -166,6 +166,8 @@ TEST_F(ArtgenTest, NamesEveryErrorAndStillMakesTheRest) {
        "unknown def \"nothing\""},
       {R"({ "name": "p.png", "size": [4, 4], "ops": [{ "op": "path", "d": "M 0 0 A 1 1 0 0 0 2 2" }] })",
        "unknown command 'A'"},
+      {R"({ "name": "p.png", "size": [40, 20], "ops": [{ "op": "text", "text": "Unicornland", "x": 20, "y": 15, "maxWidth": 20 }] })",
+       "\"Unicornland\" does not fit its maxWidth"},
       {R"({ "name": "p.mp3", "layers": [{ "type": "notes", "notes": "C4 H4" }] })",
        "bad note name \"H4\""},
       {R"({ "name": "p.mp3", "layers": [{ "type": "tone", "freq": 440 }] })",
@@ -234,6 +236,27 @@ TEST_F(ArtgenTest, DrawsInPictureSpaceWithClockwiseRotationsAboutTheOrigin) {
     ArtgenRun result = run({"draw.json"});
     ASSERT_EQ(result.status, 0) << c.ops << "\n" << result.output;
     EXPECT_PRED2(near, pixel("p.png", c.x, c.y), c.argb) << c.ops << " at " << c.x << "," << c.y;
+  }
+}
+
+// A label with a maxWidth stays inside it: shrunk, or on two lines when shrinking is not enough.
+TEST_F(ArtgenTest, TextFitsItsMaxWidth) {
+  for (const char* size : {"24", "40"}) {
+    writeRecipe("text.json",
+                std::string(R"({ "pictures": [ { "name": "t.png", "size": [200, 100],)") +
+                    R"( "ops": [{ "op": "text", "text": "Bunny Garden", "x": 100, )" +
+                    R"("y": 50, "valign": "middle", "size": )" + size +
+                    R"(, "maxWidth": 140, "fill": "#000000" }] } ] })");
+    ASSERT_EQ(run({"text.json"}).status, 0) << size;
+    int inked = 0;
+    for (int y = 0; y < 100; ++y) {
+      for (int x = 0; x < 200; ++x) {
+        if (pixel("t.png", x, y) == 0) continue;
+        ++inked;
+        EXPECT_TRUE(x >= 29 && x <= 171) << "size " << size << ": ink at " << x << "," << y;
+      }
+    }
+    EXPECT_GT(inked, 200) << size;
   }
 }
 

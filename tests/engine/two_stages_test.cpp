@@ -92,8 +92,9 @@ TEST(TwoStages, EachLoadsPlaysAndDownloadsOnItsOwnServices) {
         << "its own lookup and its own timeline's track";
   }
 
-  // Each timeline runs on the time of its own stage: the older has stepped more frames.
-  EXPECT_GT(older->frame(), 10u);
+  // Each timeline runs on the time of its own stage. The older has stepped its ten frames at
+  // least (no more when its transfers were in by then).
+  EXPECT_GE(older->frame(), 10u);
   const auto framesOf = [](const StageWork& w) { return w.timeline->currentFrame(); };
   EXPECT_EQ(framesOf(a), std::min<int>(40 + 2 * static_cast<int>(older->frame()), 80));
   EXPECT_EQ(framesOf(b), std::min<int>(40 + 2 * static_cast<int>(newer->frame()), 80));

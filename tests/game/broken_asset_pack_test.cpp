@@ -179,8 +179,8 @@ class BrokenPack : public ::testing::TestWithParam<Screen> {
     if (canLeave) tapNode(h, leave);
     h.stepSeconds(2.0);  // the main menu's play changes 1.5 s after the tap
     if (canLeave) {
-      EXPECT_GT(h.trace.count("scene"), scenes) << "the leave button still works; scenes: "
-                                                << sceneNames(h);
+      EXPECT_GT(h.trace.count("scene"), scenes)
+          << "the leave button still works; scenes: " << sceneNames(h);
     }
     EXPECT_EQ(h->validate(), "");
     h->missing().clear();
@@ -217,7 +217,8 @@ class BrokenPack : public ::testing::TestWithParam<Screen> {
   }
   static std::string sceneNames(const stagetest::HeadlessStage& h) {
     std::string out;
-    for (const auto& e : h.trace.named("scene")) out += e.fields.at("name").get<std::string>() + " ";
+    for (const auto& e : h.trace.named("scene"))
+      out += e.fields.at("name").get<std::string>() + " ";
     return out;
   }
   static void drag(stagetest::HeadlessStage& h, stage::Vec2 from, stage::Vec2 to) {
@@ -235,11 +236,13 @@ class BrokenPack : public ::testing::TestWithParam<Screen> {
     h.stepFrames(1);
   }
   // Whether `p` lies on a button that changes the scene (tapped last, on purpose) or opens the
-  // more-apps screen, which holds the screen until its cross is tapped.
+  // more-apps screen, the album or the sound settings, which hold the screen until their cross
+  // is tapped.
   static bool leavesTheScreen(stagetest::HeadlessStage& h, stage::Vec2 p) {
     for (const char* name :
          {"homeButton", "nextButton", "home", "replay", "next", "playBtn", "boards0", "boards1",
-          "boards2", "boards3", "apppromotionbtn", "promotionButton", "moreFun", "privacybtn"}) {
+          "boards2", "boards3", "apppromotionbtn", "promotionButton", "moreFun", "privacybtn",
+          "albumButton", "settingsButton"}) {
       stage::Node* n = node(h, name);
       if (n != nullptr && n->parent() != nullptr &&
           n->boundingBox().contains(n->parent()->convertToNodeSpace(p))) {

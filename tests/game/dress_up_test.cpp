@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "stage/node.h"
+#include "stage/particle_system.h"
 #include "stage/sprite.h"
 #include "support/dress_up_play.h"
 
@@ -165,6 +166,23 @@ TEST_F(DressUp, NoTouchIsHandledWhilePlacing) {
   wait(0.6);
   tapNode("btn1");
   EXPECT_TRUE(isShown("grid"));
+}
+
+// Unlike the make-up, the sparkle starts before the grid's taps, so it flashes on them too; the
+// touch still ends there unclaimed and the finger's moves reach nothing.
+TEST_F(DressUp, TheSparkleFlashesOnTheGridsTaps) {
+  startPlaying();
+  auto* sparkle = dynamic_cast<stage::ParticleSystem*>(node("touchSparkle"));
+  ASSERT_NE(sparkle, nullptr);
+  for (const char* button : {"btn2", "gridbtn1", "gridbtn2"}) {
+    const stage::Vec2 at = centreOf(button);
+    down(at);
+    move({380, 220});
+    EXPECT_TRUE(sparkle->isEmitting()) << button;
+    EXPECT_EQ(sparkle->position(), at) << button << ": the move was not delivered";
+    up();
+    h.stepFrames(1);
+  }
 }
 
 TEST_F(DressUp, HomeLeadsToTheMainMenu) {

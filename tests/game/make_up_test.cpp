@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "stage/particle_system.h"
 #include "support/make_up_play.h"
 
 namespace {
@@ -216,6 +217,27 @@ TEST_F(MakeUp, AToolInTheTopBandIsPutAwayAfterItsZoneTest) {
   EXPECT_EQ(positionOf("eyeshadeBrush"), (stage::Vec2{600, 550}));
   up();
   EXPECT_FALSE(layer->isBusy());
+}
+
+// The grid's taps end the touch unclaimed before the sparkle: no sparkle, and the finger's moves
+// reach nothing. A pick goes on to the end: the sparkle starts there and follows the finger.
+TEST_F(MakeUp, GridTapsEndTheTouchBeforeTheSparkle) {
+  startPlaying();
+  auto* sparkle = dynamic_cast<stage::ParticleSystem*>(node("touchSparkle"));
+  ASSERT_NE(sparkle, nullptr);
+  for (const char* button : {"btn2", "gridbtn1", "gridbtn2"}) {
+    down(centreOf(button));
+    move(kAway);
+    EXPECT_FALSE(sparkle->isEmitting()) << button;
+    EXPECT_NE(sparkle->position(), kAway) << button << ": the move was not delivered";
+    up();
+    h.stepFrames(1);
+  }
+  down(centreOf(thumbnail(2, layer->currentPageShown(), 0)));
+  EXPECT_TRUE(sparkle->isEmitting());
+  move(kAway);
+  EXPECT_EQ(sparkle->position(), kAway);
+  up();
 }
 
 TEST_F(MakeUp, CategoriesAnswerASecondAfterTheBannerHasClosed) {

@@ -21,8 +21,8 @@ namespace {
 // them. (The screens' content, the boards and the tools, is held while an overlay shows and
 // until the next 2 s check after it closed.)
 const char* const kScreenButtons[] = {
-    "homeButton",      "nextButton", "cameraButton", "soundButton", "apppromotionbtn",
-    "promotionButton", "moreFun",    "playBtn",      "privacybtn",  "rateusbtn"};
+    "homeButton", "nextButton", "cameraButton", "soundButton", "apppromotionbtn", "promotionButton",
+    "moreFun",    "playBtn",    "privacybtn",   "rateusbtn",   "albumButton",     "settingsButton"};
 // Everything the screens and the frame hit-test, by name.
 const char* const kScreenTouchables[] = {"homeButton",
                                          "nextButton",
@@ -34,6 +34,9 @@ const char* const kScreenTouchables[] = {"homeButton",
                                          "playBtn",
                                          "privacybtn",
                                          "rateusbtn",
+                                         "albumButton",
+                                         "settingsButton",
+                                         "title",
                                          "boards0",
                                          "boards1",
                                          "boards2",

@@ -35,15 +35,16 @@ struct ProgramRun {
 inline std::string shellQuoted(const std::string& s) { return "'" + s + "'"; }
 
 // Runs `script` (a file of `scriptDir`) from the screen `scene` in the temporary directory `dir`
-// and keeps its screenshots under the name `keptAs`.
+// with the program's `options` besides, and keeps its screenshots under the name `keptAs`.
 inline ProgramRun runProgram(const TempDir& dir, const std::string& binary,
                              const std::string& scriptDir, const std::string& scene,
-                             const std::string& script, const std::string& keptAs) {
+                             const std::string& script, const std::string& keptAs,
+                             const std::string& options = "") {
   ProgramRun run;
   run.shotDir = dir.file("shots");
   const std::string traceFile = dir.file("trace.jsonl");
   const std::string command =
-      shellQuoted(binary) + " --headless --scene " + scene + " --seed 7 --assets " +
+      shellQuoted(binary) + " --headless --scene " + scene + " --seed 7 " + options + " --assets " +
       shellQuoted(STAGE_ASSET_ROOT) + " --data " + shellQuoted(dir.file("data")) + " --shots " +
       shellQuoted(run.shotDir) + " --script " + shellQuoted(scriptDir + "/" + script) +
       " --trace " + shellQuoted(traceFile) + " 2>" + shellQuoted(dir.file("stderr.txt"));

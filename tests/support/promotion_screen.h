@@ -32,7 +32,8 @@ inline constexpr stage::Vec2 kNowhere{300, 610};
 
 class PromotionScreen : public ::testing::Test {
  protected:
-  PromotionScreen() : h(promotionStageOptions()) {
+  PromotionScreen() : PromotionScreen(promotionStageOptions()) {}
+  explicit PromotionScreen(HeadlessStageOptions options) : h(std::move(options)) {
     app.attach(h.stage());
     if (h->view() == nullptr) h->setView(std::make_unique<stage::View>("thisGame"));
     h->view()->setDesignResolutionSize(960, 640, stage::ResolutionPolicy::exactFit);

@@ -18,6 +18,8 @@ namespace stagetest {
 
 class ShellScreen : public PromotionScreen {
  protected:
+  using PromotionScreen::PromotionScreen;
+
   // Launches the game: the splash is entered at the current stage time.
   void launch() {
     app = std::make_unique<stablestyle::AppDelegate>(stablestyle::AppDelegate::SceneFactory{},

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -27,7 +28,7 @@ const std::map<std::string, Members>& shapeMembers() {
       {"arc", {"cx", "cy", "r", "from", "to", "pie"}},
       {"line", {"points"}},
       {"path", {"d"}},
-      {"text", {"text", "x", "y", "size", "font", "bold", "align", "valign"}},
+      {"text", {"text", "x", "y", "size", "font", "bold", "align", "valign", "maxWidth"}},
   };
   return table;
 }
@@ -124,16 +125,20 @@ void arcPath(cairo_t* cr, const Json& op, const Scope& scope) {
   if (pie) cairo_close_path(cr);
 }
 
-void textPath(cairo_t* cr, const Json& op, const Scope& scope) {
-  std::string text = op.value("text", "");
-  std::string font = op.value("font", "sans");
-  bool bold = op.value("bold", true);
-  cairo_select_font_face(cr, font.c_str(), CAIRO_FONT_SLANT_NORMAL,
-                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, number(op, "size", 24, scope));
+// The smallest size a text is shrunk to before it takes two lines, as a part of its own size.
+constexpr double kSmallestTextScale = 0.75;
+
+double inkedWidth(cairo_t* cr, const std::string& text, double size) {
+  cairo_set_font_size(cr, size);
   cairo_text_extents_t ext;
   cairo_text_extents(cr, text.c_str(), &ext);
-  double x = required(op, "x", scope), y = required(op, "y", scope);
+  return ext.width;
+}
+
+// One line placed by `align` and `valign` about (x, y), added to the path.
+void textLine(cairo_t* cr, const std::string& text, double x, double y, const Json& op) {
+  cairo_text_extents_t ext;
+  cairo_text_extents(cr, text.c_str(), &ext);
   std::string align = op.value("align", "center");
   if (align == "center") {
     x -= ext.x_bearing + ext.width / 2;
@@ -150,6 +155,54 @@ void textPath(cairo_t* cr, const Json& op, const Scope& scope) {
   }
   cairo_move_to(cr, x, y);
   cairo_text_path(cr, text.c_str());
+}
+
+// The two halves of `text` split at the space nearest its middle; nothing without a space.
+std::optional<std::pair<std::string, std::string>> splitInTwo(const std::string& text) {
+  std::size_t best = std::string::npos;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != ' ') continue;
+    const auto distance = [&](std::size_t at) {
+      return std::abs(static_cast<long>(at) - static_cast<long>(text.size() / 2));
+    };
+    if (best == std::string::npos || distance(i) < distance(best)) best = i;
+  }
+  if (best == std::string::npos) return std::nullopt;
+  return std::pair{text.substr(0, best), text.substr(best + 1)};
+}
+
+// A text fits its `maxWidth` (when given): first at its size, then shrunk down to three
+// quarters of it, then on two lines at the size the longer line fits; a text that fits in none
+// of these is an error, so that no label of the pack runs over its box.
+void textPath(cairo_t* cr, const Json& op, const Scope& scope) {
+  std::string text = op.value("text", "");
+  std::string font = op.value("font", "sans");
+  bool bold = op.value("bold", true);
+  cairo_select_font_face(cr, font.c_str(), CAIRO_FONT_SLANT_NORMAL,
+                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  const double size = number(op, "size", 24, scope);
+  const double x = required(op, "x", scope), y = required(op, "y", scope);
+  const double maxWidth = number(op, "maxWidth", 0, scope);
+  const auto fitting = [&](const std::string& line) {
+    const double width = inkedWidth(cr, line, size);
+    return maxWidth <= 0 || width <= maxWidth ? size : size * maxWidth / width;
+  };
+  const double oneLine = fitting(text);
+  if (oneLine >= size * kSmallestTextScale) {
+    cairo_set_font_size(cr, oneLine);
+    textLine(cr, text, x, y, op);
+    return;
+  }
+  const auto halves = splitInTwo(text);
+  if (!halves) throw std::runtime_error("\"" + text + "\" does not fit its maxWidth");
+  const double twoLines = std::min(fitting(halves->first), fitting(halves->second));
+  if (twoLines < size * kSmallestTextScale) {
+    throw std::runtime_error("\"" + text + "\" does not fit its maxWidth on two lines");
+  }
+  cairo_set_font_size(cr, twoLines);
+  const double gap = twoLines * 0.55;  // half the distance between the two baselines
+  textLine(cr, halves->first, x, y - gap, op);
+  textLine(cr, halves->second, x, y + gap, op);
 }
 
 }  // namespace

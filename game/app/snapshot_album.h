@@ -1,0 +1,86 @@
+#pragma once
+// The snapshot album over the main menu: the pictures the make-up and dress-up snapshots left
+// in the album (services/album_files.h), newest first, six a page in a 3 x 2 grid with arrows
+// that page round; a tap on a thumbnail shows the picture full size with a bin that deletes it
+// (after the parental gate when that is on). The cross and the back key go back one step: from
+// the full-size picture to the grid, from the grid to the main menu. While open the album takes
+// every touch (nothing below sees one); under the touch lock it does nothing with them. Each tap
+// that does something plays the selection sound through the sound service of the screen below.
+//
+// Names a script can aim at: `albumCross`, `albumNext`, `albumPrev`, `albumDelete`, the
+// thumbnails "albumThumb" + slot (0..5 on the page shown, left to right, top row first).
+// The album is made closed and stays attached when closed; open() shows it.
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "services/back_key_panel.h"
+#include "stage/geometry.h"
+#include "stage/layer.h"
+
+namespace stage {
+class Sprite;
+class Stage;
+struct Touch;
+}  // namespace stage
+
+namespace stablestyle {
+
+class Music;
+
+class SnapshotAlbum : public stage::Layer, public BackKeyPanel {
+ public:
+  static constexpr int kSlotsPerPage = 6;
+
+  // A closed album on `stage` whose taps sound through `sound`.
+  static std::shared_ptr<SnapshotAlbum> create(stage::Stage& stage, Music& sound);
+  SnapshotAlbum(stage::Stage& stage, Music& sound) : stage_(stage), sound_(sound) {}
+
+  bool init() override;
+  // Reads the album folder anew and shows its first page.
+  void open();
+  bool isOpen() const { return opened; }
+  // The index (0 = newest) of the picture shown full size, or -1.
+  int viewedPicture() const { return viewed; }
+  int pageShown() const { return currentPage; }
+  int pageCount() const;
+  const std::vector<std::string>& pictures() const { return pictureFiles; }
+
+  bool onTouchBegan(stage::Touch* touch);
+  bool takesBackKey() const override { return opened; }
+  void onBackKey() override;
+
+ private:
+  stage::Sprite* addPart(const char* picture, const char* name, stage::Vec2 position, int z);
+  void showPage(int page);
+  void clearThumbnails();
+  void showPicture(int index);
+  void closePicture();
+  void close();
+  void deleteShownPicture();
+  bool gridTaps(stage::Vec2 point);
+  bool pictureTaps(stage::Vec2 point);
+  void tapSound();
+
+  stage::Stage& stage_;
+  Music& sound_;
+  bool opened = false;
+  int currentPage = 0;
+  int viewed = -1;
+  std::vector<std::string> pictureFiles;
+
+  stage::Sprite* albumBackdrop = nullptr;
+  stage::Sprite* albumEmpty = nullptr;
+  stage::Sprite* albumNext = nullptr;
+  stage::Sprite* albumPrev = nullptr;
+  stage::Sprite* albumCross = nullptr;
+  std::array<stage::Sprite*, kSlotsPerPage> albumSlots{};
+  std::array<stage::Sprite*, kSlotsPerPage> albumThumbs{};
+  stage::Node* pictureView = nullptr;
+  stage::Sprite* viewPicture = nullptr;
+  stage::Sprite* albumDelete = nullptr;
+};
+
+}  // namespace stablestyle
