@@ -10,7 +10,7 @@ build=${TSAN_BUILD:-build-tsan}
 programs=${TSAN_PROGRAMS:-engine_tests game_tests}
 jobs=$(scripts/build-jobs.sh 2048)
 
-cmake -S . -B "$build" -DSTAGE_THREAD_SANITIZER=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S . -B "$build" -DSTAGE_THREAD_SANITIZER=ON -DCMAKE_BUILD_TYPE=Debug \
   -DSTAGE_BUILD_BENCH=OFF -DSTAGE_BUILD_SDL=OFF >/dev/null
 # shellcheck disable=SC2086
 cmake --build "$build" --target $programs -j "$jobs"
