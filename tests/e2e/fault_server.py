@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """A promotion feed server that misbehaves on purpose, for the fault table of the promotion screens.
 
-    fault_server.py --feed BUILD/promotion-feed [--lifetime SECONDS] [--port PORT]
+    fault_server.py --feed BUILD/promotion-feed [--lifetime SECONDS] [--answer-seconds SECONDS]
+                    [--port PORT]
 
 Listens on 127.0.0.1 only (the port the system picks unless --port), prints the port on the first
-line of stdout, and stops by itself after --lifetime seconds (default 120). Each fault has its own
+line of stdout, and stops by itself after --lifetime seconds (default 120); an answer that drips or
+never ends stops after --answer-seconds (default 4), so a slow row costs seconds, not the client's
+low-speed limit (the transports' own tests hold that limit). Each fault has its own
 base address: http://127.0.0.1:PORT/FAULT/mobileGameAd.xml, .../mobileGameAd2.xml and the
 pictures the documents name below .../FAULT/feed/. "good" serves the demonstration feed as it is.
 Every file it serves or points at lives in a temporary folder of its own, removed when it stops.
@@ -53,6 +56,8 @@ FAULTS = {
 }
 
 STOP = threading.Event()
+# How long a dripping or endless answer goes on before the server closes it.
+ANSWER_SECONDS = 4.0
 
 
 def png_chunk(kind, data):
@@ -141,7 +146,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_response(200)
         self.send_header("Connection", "close")
         self.end_headers()
-        while not STOP.is_set():
+        end = time.monotonic() + ANSWER_SECONDS
+        while not STOP.is_set() and time.monotonic() < end:
             self.wfile.write(unit)
 
     def drip(self, body):
@@ -150,8 +156,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header("Connection", "close")
         self.end_headers()
         self.wfile.flush()
+        end = time.monotonic() + ANSWER_SECONDS
         for byte in body:
-            if STOP.wait(0.2):
+            if STOP.wait(0.2) or time.monotonic() >= end:
                 return
             self.wfile.write(bytes([byte]))
             self.wfile.flush()
@@ -253,11 +260,14 @@ class FaultServer(socketserver.ThreadingMixIn, http.server.HTTPServer):
 
 
 def main():
+    global ANSWER_SECONDS
     parser = argparse.ArgumentParser()
     parser.add_argument("--feed", required=True, help="the build's promotion-feed folder")
     parser.add_argument("--lifetime", type=float, default=120)
+    parser.add_argument("--answer-seconds", type=float, default=ANSWER_SECONDS)
     parser.add_argument("--port", type=int, default=0)
     args = parser.parse_args()
+    ANSWER_SECONDS = args.answer_seconds
     folder = tempfile.mkdtemp(prefix="fault-server-")
     try:
         server = FaultServer(("127.0.0.1", args.port), Handler)

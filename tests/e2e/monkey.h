@@ -1,17 +1,19 @@
 #pragma once
-// A seeded monkey: random taps, drags, rubs, keys (back among them), background and foreground,
-// and touches held across a trip to the background, written as driver script lines
-// (docs/driver.md) and run through the script driver on a headless stage with the real asset
-// pack. Half the points aim at what the running scene shows (a named node's box), half fall
-// anywhere on the screen; neither lands on the screen's spared buttons (those that leave it)
-// nor on "yes", which only rare "leave" and "quit" actions tap. The same seed gives the same
-// actions against the same game, so a run replays exactly, in process or with `stablestyle
+// A seeded monkey: random taps (some held a few frames), drags (some cancelled), rubs, keys
+// (back among them), background and foreground, and touches held across a trip to the background,
+// written as driver script lines (docs/driver.md) and run through the script driver on a headless
+// stage with the real asset pack. Half the points aim at what the running scene shows (a named
+// node's box), half fall anywhere on the screen; neither lands on the screen's spared buttons
+// (those that leave it) nor on "yes", which only rare "leave" and "quit" actions tap. The same seed
+// gives the same actions against the same game, so a run replays exactly, in process or with
+// `stablestyle
 // --headless --scene NAME --seed SEED --script FILE`.
 //
 //   stagetest::MonkeyRun run(screen, seed);
 //   run.play(300);         // 300 actions; every frame validated
 //   run.checkTheRun();     // no missing lookups, quit last, no file outside the data directory
 //   run.playCorrectly();   // closes the overlays, checks the touch lock, plays the screen again
+//   run.playNext(other);   // or: with the overlays as they are, plays another screen
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -75,9 +77,18 @@ class Monkey {
       case Action::tap:
         out << "tap " << text(point()) << "\n";
         break;
+      case Action::press:
+        out << "down " << text(point()) << "\nframes " << below(4) << "\nup\n";
+        break;
       case Action::drag:
         out << "drag " << text(point()) << " " << text(point()) << " steps=" << 1 + below(24)
             << "\n";
+        break;
+      case Action::cancelledDrag:
+        out << "down " << text(point()) << "\n";
+        for (std::uint32_t i = 1 + below(12); i > 0; --i)
+          out << "move " << text(point()) << "\nframes 1\n";
+        out << "cancel\n";
         break;
       case Action::rub:
         out << "rub " << text(point()) << " " << text(point()) << " moves=" << 1 + below(80)
@@ -114,12 +125,30 @@ class Monkey {
   }
 
  private:
-  enum class Action { tap, drag, rub, back, otherKey, wait, frames, pause, heldPause, leave, quit };
+  enum class Action {
+    tap,
+    press,
+    drag,
+    cancelledDrag,
+    rub,
+    back,
+    otherKey,
+    wait,
+    frames,
+    pause,
+    heldPause,
+    leave,
+    quit
+  };
   // In tenths of a percent.
   static constexpr std::pair<Action, int> kWeights[] = {
-      {Action::tap, 300},      {Action::drag, 160}, {Action::rub, 80},     {Action::back, 70},
-      {Action::otherKey, 20},  {Action::wait, 160}, {Action::frames, 120}, {Action::pause, 30},
-      {Action::heldPause, 40}, {Action::leave, 19}, {Action::quit, 1}};
+      {Action::tap, 250},      {Action::press, 50},
+      {Action::drag, 144},     {Action::cancelledDrag, 16},
+      {Action::rub, 80},       {Action::back, 70},
+      {Action::otherKey, 20},  {Action::wait, 160},
+      {Action::frames, 120},   {Action::pause, 30},
+      {Action::heldPause, 40}, {Action::leave, 19},
+      {Action::quit, 1}};
   // The button that quits the game (the exit panel's; the rate-us dialog has one too).
   static constexpr const char* kQuitButton = "yes";
   static constexpr const char* kOtherKeys[] = {"backspace", "enter", "space", "q", "escape"};
@@ -328,11 +357,22 @@ class MonkeyRun {
     const std::size_t mark = h_.trace.events().size();
     h_->replaceScene(screen_.make(h_.stage()), 0.5);
     run(screen_.correctPlay);
-    bool finished = false;
-    for (std::size_t i = mark; i < h_.trace.events().size(); ++i) {
-      finished = finished || matches(h_.trace.events()[i], screen_.finish);
-    }
-    EXPECT_TRUE(finished) << "the correct play did not end with " << screen_.finish.dump();
+    EXPECT_TRUE(endedWith(mark, screen_.finish))
+        << "the correct play did not end with " << screen_.finish.dump();
+  }
+
+  // With the overlays as the monkey left them, 3 s later (a timed scene change would come so)
+  // another screen replaces this one, as a fresh one of its kind, and its correct play must
+  // end as it should: no lock the monkey took outlives the screen it took it on.
+  void playNext(const MonkeyScreen& next) {
+    if (h_->isEnded()) return;
+    run("wait 3\n");
+    const std::size_t mark = h_.trace.events().size();
+    h_->replaceScene(next.make(h_.stage()), 0.5);
+    run(next.correctPlay);
+    EXPECT_TRUE(endedWith(mark, next.finish))
+        << "after the monkey, the correct play of " << next.name << " did not end with "
+        << next.finish.dump();
   }
 
   const TraceRecorder& trace() const { return h_.trace; }
@@ -387,6 +427,13 @@ class MonkeyRun {
     if (n == nullptr || !n->isVisible() || n->parent() == nullptr) return;
     const stage::Vec2 p = n->parent()->convertToWorldSpace(n->boundingBox().center());
     run("tap " + std::to_string(p.x) + " " + std::to_string(p.y) + "\nwait 1\n");
+  }
+
+  // Whether an event since the `mark`-th matches `want`.
+  bool endedWith(std::size_t mark, const nlohmann::json& want) const {
+    const auto& events = h_.trace.events();
+    return std::any_of(events.begin() + static_cast<std::ptrdiff_t>(mark), events.end(),
+                       [&](const TraceRecord& e) { return matches(e, want); });
   }
 
   static bool matches(const TraceRecord& e, const nlohmann::json& want) {

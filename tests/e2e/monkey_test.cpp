@@ -2,7 +2,9 @@
 // screen, plays the monkey's actions with every frame validated, checks that nothing was looked
 // up in vain, that `quit` was the last event and that nothing was written outside the data
 // directory, then closes the overlays, checks that the touch lock is free and plays the screen
-// correctly on a fresh screen of its kind. Failing seeds found so far replay in their own table.
+// correctly on a fresh screen of its kind. One more run of the first seed leaves the overlays as
+// they are and plays the cleaning from its start on a fresh cleaning screen instead. Failing
+// seeds found so far replay in their own table.
 // A long run takes the counts from the environment (scripts/run-monkey.sh, docs/robustness.md):
 //   STABLESTYLE_MONKEY_SEEDS   seeds a screen (default 5)
 //   STABLESTYLE_MONKEY_ACTIONS actions a run (default 300)
@@ -89,6 +91,13 @@ int fromEnvironment(const char* name, int fallback) {
   return value != nullptr && *value != '\0' ? std::atoi(value) : fallback;
 }
 
+const MonkeyScreen& screenNamed(const std::string& name) {
+  for (const MonkeyScreen& s : screens()) {
+    if (s.name == name) return s;
+  }
+  throw std::out_of_range(name);
+}
+
 class Monkey : public ::testing::TestWithParam<MonkeyScreen> {};
 
 TEST_P(Monkey, PlaysTheScreenAndLeavesItPlayable) {
@@ -108,6 +117,14 @@ TEST_P(Monkey, PlaysTheScreenAndLeavesItPlayable) {
     frames += run.frames();
     quits += run.quit();
   }
+  {
+    SCOPED_TRACE("seed " + std::to_string(first) + ", then the cleaning");
+    MonkeyRun run(GetParam(), static_cast<std::uint32_t>(first));
+    run.play(actions);
+    run.checkTheRun();
+    run.playNext(screenNamed("cleaning"));
+    run.checkTheRun();
+  }
   RecordProperty("monkey_actions", events);
   std::cout << GetParam().name << ": " << seeds << " seeds, " << events << " actions, " << frames
             << " frames, " << quits << " quit\n";
@@ -115,13 +132,6 @@ TEST_P(Monkey, PlaysTheScreenAndLeavesItPlayable) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, Monkey, ::testing::ValuesIn(screens()),
                          [](const auto& info) { return std::string(info.param.name); });
-
-const MonkeyScreen& screenNamed(const std::string& name) {
-  for (const MonkeyScreen& s : screens()) {
-    if (s.name == name) return s;
-  }
-  throw std::out_of_range(name);
-}
 
 // Monkey runs that found a fault, kept as the scripts they played (tests/e2e/monkey-found),
 // so that they replay the same actions whatever the monkey's weights become.

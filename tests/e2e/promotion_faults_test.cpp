@@ -1,23 +1,29 @@
 // The promotion screens against a feed server that misbehaves (tests/e2e/fault_server.py, one
 // server a test on 127.0.0.1, bounded in time): the game launches on the promotion test screen,
-// its feeds and pictures are fetched through libcurl behind the headless run's transfer gate,
-// and a second screen shows the banner, the more-apps screen and the exit menu with what
-// arrived. Each fault must leave: no crash, every frame valid, no frame that waited for a
-// transfer to its limit (each transfer's completion in the frame after its start), nothing
-// written outside the data directory, no partial file, the scene file's pictures where the
-// downloaded ones are broken, at most the entries the screens show in the store, and no store
-// link that is not a plain one.
+// its feeds and pictures are fetched through libcurl, either behind the headless run's transfer
+// gate or on the transports' own threads as on a phone, and a second screen shows the banner,
+// the more-apps screen (every tile tapped) and the exit menu with what arrived. Each fault must
+// leave: no crash, every frame valid, no frame that took 2 s or more, behind the gate no frame
+// that waited for a transfer to its limit (each transfer's completion in the frame after its
+// start), nothing written outside the data directory, no partial file and no file but the
+// settings store and the feeds' pictures, the pictures and the store links the fault's row
+// says, bounded settings writes, at most the entries the screens show in the store, and no
+// store link that is not a plain one.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 #include "app/app_delegate.h"
@@ -89,44 +95,66 @@ class FaultServer {
   int port_ = 0;
 };
 
-// A fault of the server, and whether it breaks the pictures the feeds name (the screens must
-// then keep the scene file's pictures).
+// What a screen shows: the picture downloaded from the feed, or the scene file's own.
+enum class Shows { download, sceneFile };
+
+// A fault of the server, what the banner and the more-apps tiles of the second screen show,
+// and the store links that a tap on the banner and a tap on every tile open (ten with a whole
+// feed: the banner's and nine of the tiles', tiles 6 to 8 opening the links of tiles 0 to 2
+// and tiles 9 and 10 none; a picture that is not whole keeps its link).
 struct Fault {
   const char* name;
-  bool breaksPictures;
+  Shows banner;
+  Shows tiles;
+  int links;
 };
 
-void PrintTo(const Fault& f, std::ostream* out) { *out << f.name; }
+constexpr Shows kDownload = Shows::download;
+constexpr Shows kSceneFile = Shows::sceneFile;
 
 const Fault kFaults[] = {
-    {"good", false},
-    {"garbage", false},
-    {"empty", false},
-    {"not-found", false},
-    {"server-error", false},
-    {"redirect-file-feed", false},
-    {"redirect-file-picture", true},
-    {"redirect-loop", false},
-    {"dot-dot", true},
-    {"endless-feed", false},
-    {"endless-picture", true},
-    {"drip-feed", false},
-    {"drip-picture", true},
-    {"huge-header", false},
-    {"cut-picture", true},
-    {"truncated-picture", true},
-    {"html-picture", true},
-    {"huge-picture", true},
-    {"many-entries", false},
-    {"many-small-entries", false},
-    {"huge-feed", false},
-    {"control-link", false},
+    {"good", kDownload, kDownload, 10},
+    {"garbage", kSceneFile, kSceneFile, 0},
+    {"empty", kSceneFile, kSceneFile, 0},
+    {"not-found", kSceneFile, kSceneFile, 0},
+    {"server-error", kSceneFile, kSceneFile, 0},
+    {"redirect-file-feed", kSceneFile, kSceneFile, 0},
+    {"redirect-file-picture", kSceneFile, kSceneFile, 0},
+    {"redirect-loop", kSceneFile, kSceneFile, 0},
+    {"dot-dot", kSceneFile, kSceneFile, 0},
+    {"endless-feed", kSceneFile, kSceneFile, 0},
+    {"endless-picture", kSceneFile, kSceneFile, 0},
+    {"drip-feed", kSceneFile, kSceneFile, 0},
+    {"drip-picture", kSceneFile, kSceneFile, 0},
+    {"huge-header", kSceneFile, kSceneFile, 0},
+    {"cut-picture", kSceneFile, kSceneFile, 0},
+    {"truncated-picture", kSceneFile, kSceneFile, 10},
+    {"html-picture", kSceneFile, kSceneFile, 10},
+    {"huge-picture", kSceneFile, kSceneFile, 10},
+    {"many-entries", kDownload, kSceneFile, 1},
+    {"many-small-entries", kDownload, kDownload, 10},
+    {"huge-feed", kSceneFile, kSceneFile, 0},
+    {"control-link", kDownload, kDownload, 0},
 };
 
-class PromotionFaults : public ::testing::TestWithParam<Fault> {
+// How the transfers run: behind the headless program's gate, which completes each in the
+// frame after its start, or on the curl transports' threads, with frames going on meanwhile.
+enum class Transfers { gated, threaded };
+
+using Row = std::tuple<Fault, Transfers>;
+
+void PrintTo(const Row& row, std::ostream* out) {
+  *out << std::get<0>(row).name
+       << (std::get<1>(row) == Transfers::gated ? " behind the gate" : " on threads");
+}
+
+class PromotionFaults : public ::testing::TestWithParam<Row> {
  protected:
   PromotionFaults()
-      : dataDir_(outer_.file("data")), h_(options()), app_(demo(), server_.base(GetParam().name)) {}
+      : dataDir_(outer_.file("data")), h_(options()), app_(demo(), server_.base(fault().name)) {}
+
+  static const Fault& fault() { return std::get<0>(GetParam()); }
+  static bool gated() { return std::get<1>(GetParam()) == Transfers::gated; }
 
   stagetest::HeadlessStageOptions options() {
     fs::create_directories(dataDir_);
@@ -135,12 +163,14 @@ class PromotionFaults : public ::testing::TestWithParam<Fault> {
     o.sqliteSettings = true;
     o.writableDir = dataDir_;
     for (const char* dir : stablestyle::app_names::kSearchDirectories) o.searchPaths.push_back(dir);
-    o.platformSetup = [gate = gate_](stage::Platform& p) {
+    o.platformSetup = [gate = gated() ? gate_ : nullptr](stage::Platform& p) {
       p.images = std::make_unique<stage::sdl::SdlImageDecoder>();
-      p.http = std::make_unique<stablestyle::desktop::GatedHttpTransport>(
-          std::make_unique<stage::curl::CurlHttpTransport>(), gate);
+      p.http = std::make_unique<stage::curl::CurlHttpTransport>();
+      p.downloads = std::make_unique<stage::curl::CurlDownloadTransport>();
+      if (gate == nullptr) return;
+      p.http = std::make_unique<stablestyle::desktop::GatedHttpTransport>(std::move(p.http), gate);
       p.downloads = std::make_unique<stablestyle::desktop::GatedDownloadTransport>(
-          std::make_unique<stage::curl::CurlDownloadTransport>(), gate);
+          std::move(p.downloads), gate);
     };
     return o;
   }
@@ -148,12 +178,31 @@ class PromotionFaults : public ::testing::TestWithParam<Fault> {
     return [](stage::Stage& s) { return stablestyle::makeSceneByName(s, "promotion-demo"); };
   }
 
-  // Frames as the headless program runs them: the gate settles first (counting the settles
-  // that gave up on a transfer), then the frame steps and is validated.
+  // Frames as the headless program runs them: behind the gate it settles first (counting the
+  // settles that gave up on a transfer), then the frame steps, timed, and is validated.
   void stepSeconds(double seconds) {
     for (int i = h_.framesFor(seconds); i > 0; --i) {
-      if (!gate_->settle(HeadlessLoop::kTransferLimit)) ++givenUp_;
+      if (gated() && !gate_->settle(HeadlessLoop::kTransferLimit)) ++givenUp_;
+      const auto begun = std::chrono::steady_clock::now();
       h_.stepFrames(1);
+      longestFrame_ = std::max(longestFrame_, std::chrono::steady_clock::now() - begun);
+    }
+  }
+
+  // Steps frames until every transfer asked for has come back and no new one started for a
+  // few frames (at once behind the gate); a real-time bound for a broken client.
+  void settleTransfers() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (int quiet = 0; quiet < 5; ++quiet) {
+      const bool back = h_.trace.count("http-done") == h_.trace.count("http") &&
+                        h_.trace.count("download-done") == h_.trace.count("download");
+      if (!back) quiet = -1;
+      if (std::chrono::steady_clock::now() > deadline) {
+        ADD_FAILURE() << "the transfers did not come back";
+        return;
+      }
+      stepSeconds(1.0 / 30);
+      if (!back) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
   }
 
@@ -195,6 +244,7 @@ class PromotionFaults : public ::testing::TestWithParam<Fault> {
     ASSERT_GT(server_.port(), 0) << "the fault server did not start";
     ASSERT_TRUE(app_.didFinishLaunching(h_.stage()));
     stepSeconds(3.0);
+    settleTransfers();  // the feeds and their pictures
     tap(below(names::kBannerLayerName, names::kBannerCrossNode));
     stepSeconds(2.5);
     tap(below("PromotionDemo", "nextButton"));
@@ -208,8 +258,10 @@ class PromotionFaults : public ::testing::TestWithParam<Fault> {
     for (const std::string& tile : tiles()) {
       tilePictures_[tile] = pictureOf(below(names::kMoreAppsLayerName, tile));
     }
-    tap(below(names::kMoreAppsLayerName, names::moreAppsTileNode(0)));  // its store link
-    stepSeconds(1.0);
+    for (const std::string& tile : tiles()) {  // their store links
+      tap(below(names::kMoreAppsLayerName, tile));
+      stepSeconds(1.0);
+    }
     tap(below(names::kMoreAppsLayerName, names::kMoreAppsCrossNode));
     stepSeconds(2.5);
     h_->key(stage::KeyCode::back, true);
@@ -218,6 +270,7 @@ class PromotionFaults : public ::testing::TestWithParam<Fault> {
     EXPECT_TRUE(h_->settings().getBool(names::kExitVisibleKey, false)) << "the exit panel shows";
     tap(below(names::kExitMenuLayerName, names::kExitNoNode));
     stepSeconds(2.0);
+    settleTransfers();
   }
 
   // Every transfer's completion came in the frame after its start, in the order they started.
@@ -237,11 +290,19 @@ class PromotionFaults : public ::testing::TestWithParam<Fault> {
       beside.push_back(entry.path().filename().string());
     }
     EXPECT_EQ(beside, std::vector<std::string>{"data"}) << "files beside the data directory";
+    std::set<std::string> feedFiles;
+    for (int i = 0; i < 2; ++i) feedFiles.insert(stablestyle::feed_names::bannerFileName(i));
+    for (int i = 0; i < stablestyle::feed_names::kMoreAppsPictures; ++i) {
+      feedFiles.insert(stablestyle::feed_names::moreAppFileName(i));
+    }
     std::uintmax_t settingsBytes = 0;
     for (const auto& entry : fs::recursive_directory_iterator(dataDir_)) {
       const std::string name = entry.path().filename().string();
       EXPECT_EQ(name.find(".part-"), std::string::npos) << "a partial download: " << name;
-      if (name.starts_with("settings.sqlite")) settingsBytes += entry.file_size();
+      const bool settings = name.starts_with("settings.sqlite");
+      EXPECT_TRUE(settings || (feedFiles.contains(name) && entry.path().parent_path() == dataDir_))
+          << "a file that is neither the settings store nor a feed's picture: " << entry.path();
+      if (settings) settingsBytes += entry.file_size();
     }
     EXPECT_LT(settingsBytes, 1024u * 1024u) << "the settings store took in the feed";
     // A download that failed leaves nothing under its name (the data directory was empty).
@@ -254,6 +315,7 @@ class PromotionFaults : public ::testing::TestWithParam<Fault> {
   }
 
   void checkStoreAndLinks() {
+    EXPECT_LT(h_.trace.count("store"), 400u) << "the settings writes stay bounded";
     for (const auto& e : h_.trace.named("store")) {
       EXPECT_NE(e.fields.at("key"), stablestyle::feed_names::moreAppNameKey(11))
           << "more-apps entries past those the screen shows are stored";
@@ -279,38 +341,56 @@ class PromotionFaults : public ::testing::TestWithParam<Fault> {
   stagetest::HeadlessStage h_;
   stablestyle::AppDelegate app_;
   int givenUp_ = 0;
+  std::chrono::steady_clock::duration longestFrame_{};
   std::string bannerPicture_;
   std::map<std::string, std::string> tilePictures_;
 };
 
 TEST_P(PromotionFaults, TheScreensHoldUp) {
   play();
-  EXPECT_EQ(givenUp_, 0) << "a frame waited the full " << HeadlessLoop::kTransferLimit.count()
-                         << " s for a transfer";
+  EXPECT_LT(longestFrame_, std::chrono::seconds(2)) << "a frame waited on the network";
+  if (gated()) {
+    EXPECT_EQ(givenUp_, 0) << "a frame waited the full " << HeadlessLoop::kTransferLimit.count()
+                           << " s for a transfer";
+    checkTransferFrames("http", "http-done", "url");
+    checkTransferFrames("download", "download-done", "path");
+  }
   EXPECT_GT(h_.trace.count("http"), 0u) << "the feeds were asked for";
-  checkTransferFrames("http", "http-done", "url");
-  checkTransferFrames("download", "download-done", "path");
   checkFiles();
   checkStoreAndLinks();
 
-  const auto banner = sceneFilePictures(names::kBannerFile, {names::kBannerPictureNode});
+  const std::string bannerOfTheFile =
+      sceneFilePictures(names::kBannerFile, {names::kBannerPictureNode})
+          .at(names::kBannerPictureNode);
   const auto tilesOfTheFile = sceneFilePictures(names::kMoreAppsFile, tiles());
-  if (GetParam().breaksPictures) {
-    EXPECT_EQ(bannerPicture_, banner.at(names::kBannerPictureNode));
-    EXPECT_EQ(tilePictures_, tilesOfTheFile);
-  } else if (std::string(GetParam().name) == "good") {
+  ASSERT_FALSE(bannerPicture_.empty()) << "the banner shows a picture";
+  if (fault().banner == Shows::download) {
     EXPECT_EQ(bannerPicture_, dataDir_ + "/" + stablestyle::feed_names::bannerFileName(1));
-    EXPECT_NE(tilePictures_, tilesOfTheFile);
-    EXPECT_EQ(h_.trace.count("url"), 2u) << "the banner's and the first tile's store links";
+  } else {
+    EXPECT_EQ(bannerPicture_, bannerOfTheFile);
   }
+  if (fault().tiles == Shows::download) {
+    for (const auto& [tile, picture] : tilePictures_) {
+      EXPECT_TRUE(picture.starts_with(dataDir_ + "/")) << tile << " shows " << picture;
+    }
+  } else {
+    EXPECT_EQ(tilePictures_, tilesOfTheFile);
+  }
+  std::string opened;
+  for (const auto& e : h_.trace.named("url")) opened += "\n  " + e.fields.dump();
+  EXPECT_EQ(h_.trace.count("url"), static_cast<std::size_t>(fault().links))
+      << "store links opened by the taps on the banner and the tiles:" << opened;
   h_->missing().clear();
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, PromotionFaults, ::testing::ValuesIn(kFaults),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
-                           std::replace(name.begin(), name.end(), '-', '_');
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Faults, PromotionFaults,
+    ::testing::Combine(::testing::ValuesIn(kFaults),
+                       ::testing::Values(Transfers::gated, Transfers::threaded)),
+    [](const auto& info) {
+      std::string name = std::get<0>(info.param).name;
+      std::replace(name.begin(), name.end(), '-', '_');
+      return name + (std::get<1>(info.param) == Transfers::gated ? "_gated" : "_threaded");
+    });
 
 }  // namespace
