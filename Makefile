@@ -29,12 +29,14 @@ test: build
 run: build
 	@scripts/run-game.sh $(BUILD)
 
-# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer. Leaks inside the display
-# libraries that a window run loads are suppressed (tests/lsan-display.supp), nothing of ours.
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, at -O1 (the suite runs
+# twice as fast as unoptimised). Leaks inside the display libraries that a window run loads are
+# suppressed (tests/lsan-display.supp), nothing of ours.
 sanitize: export LSAN_OPTIONS = suppressions=$(CURDIR)/tests/lsan-display.supp
 sanitize:
 	@$(MAKE) test BUILD=build-asan JOBS=$(SANITIZE_JOBS) \
-	  CMAKE_FLAGS="-DSTAGE_SANITIZE=ON -DSTAGE_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug"
+	  CMAKE_FLAGS="-DSTAGE_SANITIZE=ON -DSTAGE_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_CXX_FLAGS_DEBUG='-g -O1' -DCMAKE_C_FLAGS_DEBUG='-g -O1'"
 
 # The performance suite on an optimised build: prints the table and writes docs/performance.md.
 bench: deps
