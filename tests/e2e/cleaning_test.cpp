@@ -49,7 +49,7 @@ class CleaningEndToEnd : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     static stagetest::TempDir dir;
-    const stagetest::ScriptedPlay play = stagetest::playScript(dir, "cleaning", "cleaning", 7);
+    const stagetest::ScriptedPlay play = stagetest::playScript(dir, "cleaning", "cleaning");
     status = play.status;
     shotDir = play.shotDir;
     trace = play.trace;

@@ -28,7 +28,7 @@ class MakeUpEndToEnd : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     static stagetest::TempDir dir;
-    play = stagetest::playScript(dir, "makeup", "makeup", 7);
+    play = stagetest::playScript(dir, "makeup", "makeup");
   }
 
   // The effects of the make-up scene, the rubbing and selection sounds left out, the random
