@@ -1,7 +1,11 @@
 # Two commands do everything on a fresh machine:
-#   make run    builds the game and its asset pack and plays it (headless with screenshots
-#               where there is no display)
+#   make run    builds the game and its asset pack (not the tests) and plays it (headless with
+#               screenshots where there is no display); a line a step, the logs in $(BUILD)/logs
 #   make test   builds everything and runs the whole test suite
+# and two more put the program on the machine:
+#   make install   the program, its asset pack, a desktop entry and the icon below the prefix
+#                  (/usr/local; PREFIX=DIR, DESTDIR for a staging root)
+#   make package   a Debian package of the same in $(BUILD) (CPack)
 BUILD ?= build
 # As many jobs as there are cores and as the free memory holds (scripts/build-jobs.sh); the
 # sanitizer builds take more memory a unit.
@@ -9,7 +13,7 @@ JOBS ?= $(shell scripts/build-jobs.sh)
 SANITIZE_JOBS ?= $(shell scripts/build-jobs.sh 2048)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test run sanitize bench clean
+.PHONY: all deps configure build program test run install package sanitize bench clean
 
 all: build
 
@@ -26,8 +30,19 @@ build: configure
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-run: build
-	@scripts/run-game.sh $(BUILD)
+run:
+	@JOBS=$(JOBS) CMAKE_FLAGS="$(CMAKE_FLAGS)" scripts/run-game.sh $(BUILD)
+
+# Only what is installed is built (the program and the asset pack).
+PREFIX ?= /usr/local
+program: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target stablestyle
+
+install: program
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: program
+	@cd $(BUILD) && cpack -G DEB
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, at -O1 (the suite runs
 # twice as fast as unoptimised). Leaks inside the display libraries that a window run loads are
@@ -42,7 +57,7 @@ sanitize:
 bench: deps
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
 	  -DSTAGE_BUILD_BENCH=ON >/dev/null
-	@cmake --build build-bench -j $(JOBS) --target perf_suite stablestyle
+	@cmake --build build-bench -j $(JOBS) --target perf_suite stablestyle promotion_feed
 	@scripts/bench.py --build build-bench
 
 clean:

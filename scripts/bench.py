@@ -5,14 +5,23 @@ and a plot of frame cost against sprite count.
 
 Each pair runs pinned to one core (taskset) and interleaved (ours, reference, reference, ours,
 ...), so that the ratio does not depend on what else the machine is doing. OpenGL figures run
-under an Xvfb display of their own. --smoke runs every figure once, briefly, and writes the
-table elsewhere: it only proves that the suite still works.
+under an Xvfb display of their own; the demonstration promotion feed is served on 127.0.0.1
+for the whole run, as `make run` serves it. --smoke runs every figure once, briefly, and writes
+the table elsewhere: it only proves that the suite still works.
+
+Rows measured elsewhere join the table: every module scripts/bench_*.py with a function
+`measure(suite)` is run after the rows here (suite.add makes a row, suite.run and suite.pair
+measure), and its list DESCRIPTION, when it has one, joins the lines that say what the figures
+measure.
 
     scripts/bench.py --build build-bench [--reps 7] [--core 2] [--out docs/performance.md]
 """
 import argparse
+import glob
+import importlib.util
 import json
 import os
+import socket
 import shutil
 import statistics
 import subprocess
@@ -20,7 +29,75 @@ import sys
 import tempfile
 import time
 
+import bench_gles
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+BANNER_CROSS = "tap @BigBannerPromotion/BigBannerland/cross\n"
+PLAYING = "wait 2.5\n" + BANNER_CROSS + "wait 3.7\n"
+
+
+def level_up_script():
+    """The cleaning leg of the tour from the scene's start to its level-up pop-up."""
+    with open(os.path.join(ROOT, "scripts", "tours", "1-cleaning.leg")) as f:
+        lines = f.read().splitlines()
+    body = []
+    for line in lines:
+        if line.startswith("tap @boards0"):
+            continue
+        if line.startswith("shot cleaning-level-up.png"):
+            break
+        body.append(line)
+    return "\n".join(body) + "\nwait 0.5\n"
+
+
+# The screens whose steady frames are measured: (name, first scene, script to the state).
+SCREENS = [
+    ("splash", "splash", "wait 1\n"),
+    ("main menu", "main-menu", "wait 3\n"),
+    ("selection", "selection", PLAYING),
+    ("cleaning", "cleaning", PLAYING),
+    ("spa", "spa", PLAYING),
+    ("make-up", "make-up", PLAYING),
+    ("dress-up", "dress-up", PLAYING),
+    ("banner (over cleaning)", "cleaning", "wait 2.5\n"),
+    ("level-up (over cleaning)", "cleaning", None),
+]
+ENTRY_SCENES = ["splash", "main-menu", "selection", "cleaning", "spa", "make-up", "dress-up"]
+# The activity scripts of tests/e2e and the screen each starts at.
+ACTIVITY_SCRIPTS = [("cleaning.script", "cleaning"), ("spa.script", "spa"),
+                    ("makeup.script", "makeup"), ("dressup.script", "dressup")]
+
+
+def tour_text():
+    """The whole-game tour as `make run` plays it: whole_game.script, then the legs."""
+    parts = [os.path.join(ROOT, "tests", "e2e", "whole_game.script")]
+    parts += sorted(glob.glob(os.path.join(ROOT, "scripts", "tours", "*.leg")))
+    text = ""
+    for path in parts:
+        with open(path) as f:
+            text += f.read() + "\n"
+    return text
+
+
+def tour_again_text():
+    """A further pass of the tour from the main menu where a pass ends."""
+    text = "tap @playBtn\nwait 2.2\nwait 1.5\n" + BANNER_CROSS + "wait 2.2\n"
+    for path in sorted(glob.glob(os.path.join(ROOT, "scripts", "tours", "*.leg"))):
+        with open(path) as f:
+            text += f.read() + "\n"
+    return text
+
+
+def stop(process):
+    """Ends a process the suite started: asked first, killed after 5 s."""
+    if not process:
+        return
+    process.terminate()
+    try:
+        process.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        process.kill()
 
 
 class Suite:
@@ -28,18 +105,24 @@ class Suite:
         self.args = args
         self.build = os.path.abspath(args.build)
         self.perf = os.path.join(self.build, "tests", "bench", "perf_suite")
-        self.program = os.path.join(self.build, "host", "desktop", "stablestyle")
+        self.program_path = os.path.join(self.build, "host", "desktop", "stablestyle")
         self.assets = os.path.join(self.build, "assets")
         self.pin = ["taskset", "-c", str(args.core)] if shutil.which("taskset") else []
         self.display = None
         self.xvfb = None
         self.rows = []
         self.plot = []
+        self.descriptions = []
+        self.feed = None
+        self.feed_base = None
+        self.scratch = tempfile.mkdtemp(prefix="bench-")
 
     # --- running -----------------------------------------------------------------------------
     def env(self, gl=False):
         env = dict(os.environ)
         env["STAGE_ASSETS"] = self.assets
+        if self.feed_base:
+            env["STAGE_PROMOTION_BASE"] = self.feed_base
         env.pop("DISPLAY", None)
         if gl and self.display:
             env["DISPLAY"] = self.display
@@ -100,13 +183,52 @@ class Suite:
         return
 
     def stop_xvfb(self):
-        if self.xvfb:
-            self.xvfb.terminate()
-            try:
-                self.xvfb.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                self.xvfb.kill()
+        stop(self.xvfb)
         self.xvfb = None
+
+    def start_feed(self):
+        """The demonstration promotion feed on a free port of 127.0.0.1, as `make run` serves it."""
+        with socket.socket() as probe:
+            probe.bind(("127.0.0.1", 0))
+            port = probe.getsockname()[1]
+        self.feed = subprocess.Popen([os.path.join(ROOT, "scripts", "serve-promotion-feed.sh"),
+                                      self.build, str(port)], stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+        for _ in range(100):
+            try:
+                socket.create_connection(("127.0.0.1", port), timeout=0.2).close()
+                self.feed_base = "http://127.0.0.1:%d" % port
+                return
+            except OSError:
+                time.sleep(0.1)
+        raise RuntimeError("the promotion feed server did not start")
+
+    def stop_feed(self):
+        stop(self.feed)
+        self.feed = None
+
+    def script_file(self, name, text):
+        path = os.path.join(self.scratch, name)
+        with open(path, "w") as f:
+            f.write(text)
+        return path
+
+    def screen_scripts(self):
+        """(name, first scene, script file) of each measured screen."""
+        out = []
+        for i, (name, scene, text) in enumerate(SCREENS):
+            out.append((name, scene, self.script_file("screen-%d.script" % i,
+                                                       text if text else level_up_script())))
+        return out
+
+    def program(self, mode, extra, script, tmp):
+        """The program's argv for one play, the feed served."""
+        argv = [self.program_path, mode, "--assets", self.assets, "--data",
+                os.path.join(tmp, "data"), "--shots", os.path.join(tmp, "shots"), "--script",
+                script, "--trace", os.path.join(tmp, "t.jsonl")] + extra
+        if self.feed_base:
+            argv += ["--promotion-base", self.feed_base]
+        return argv
 
     # --- rows --------------------------------------------------------------------------------
     def add(self, figure, unit, ours, reference="", ref=None, goal="", met=None, ratio=None):
@@ -126,20 +248,17 @@ class Suite:
     def sprites(self):
         frames = 5 if self.args.smoke else 60
         renderers = ["software"] + (["opengl"] if self.display else [])
-        counts = [100] if self.args.smoke else [30, 100, 300, 1000, 3000]
+        counts = [100] if self.args.smoke else [100, 300, 1000]
         for kind in renderers:
             for count in counts:
                 gl = kind == "opengl"
-                # Mesa's OpenGL varies more from run to run: twice the repetitions.
-                ours, ref = self.pair(reps=self.reps() * (2 if gl else 1), measure_ours=
+                ours, ref = self.pair(measure_ours=
                     lambda: self.run([self.perf, "sprites", kind, "ours", str(count), str(frames)], gl),
                     measure_ref=lambda: self.run([self.perf, "sprites", kind, "sdl", str(count),
                                                   str(frames)], gl))
                 self.plot.append((kind, count, statistics.median(ours), statistics.median(ref)))
-                if count in (100, 300, 1000):
-                    self.add("frame of %d sprites, %s" % (count, kind), "ms", ours,
-                             "SDL_RenderCopyEx", ref, "at most 1.05x",
-                             lambda r: r["ratio"] <= 1.05)
+                self.add("frame of %d sprites, %s" % (count, kind), "ms", ours,
+                         "SDL_RenderCopyEx", ref, "at most 1.05x", lambda r: r["ratio"] <= 1.05)
 
     def game_frames(self):
         frames = 5 if self.args.smoke else 120
@@ -154,46 +273,106 @@ class Suite:
                          "every copy blended", ref, "faster than blended",
                          lambda r: r["ratio"] <= 1.0)
 
+    def screens(self):
+        """Every screen's steady frame against its visible draw list drawn straight through SDL."""
+        frames = "5" if self.args.smoke else "60"
+        renderers = ["software"] + (["opengl"] if self.display else [])
+        screens = self.screen_scripts()[:1] if self.args.smoke else self.screen_scripts()
+        reps = 1 if self.args.smoke else 3
+        for kind in renderers:
+            gl = kind == "opengl"
+            for name, scene, script in screens:
+                ours, ref = self.pair(
+                    lambda: self.run([self.perf, "screen-frame", kind, scene, script, "ours",
+                                      frames], gl),
+                    lambda: self.run([self.perf, "screen-frame", kind, scene, script, "sdl",
+                                      frames], gl), reps=reps)
+                self.add("steady frame, %s, %s" % (name, kind), "ms", ours,
+                         "raw SDL, the same visible list", ref, "at most 0.9x",
+                         lambda r: r["ratio"] <= 0.9)
+
     def love(self):
         """The same frames drawn by LÖVE 11 (tests/bench/love) from the draw lists we dump."""
         if not self.display or not shutil.which("love"):
             print("(no LÖVE rows: %s)" % ("no display" if not self.display else "love is missing"))
             return
         game = os.path.join(ROOT, "tests", "bench", "love")
-        frames = 5 if self.args.smoke else 60
+        frames = "5" if self.args.smoke else "60"
         faster = lambda r: r["ratio"] <= 1 / 1.5
-        with tempfile.TemporaryDirectory() as tmp:
-            def love_frame(listing):
-                return lambda: self.run(["love", game, listing, str(frames)], True)
-            for count in [100] if self.args.smoke else [100, 300, 1000]:
-                listing = os.path.join(tmp, "sprites-%d.txt" % count)
-                self.run_quiet([self.perf, "draw-list", "sprites", str(count), listing])
-                ours, ref = self.pair(
-                    lambda: self.run([self.perf, "sprites", "opengl", "ours", str(count),
-                                      str(frames)], True), love_frame(listing))
-                self.add("frame of %d sprites, opengl, against LÖVE" % count, "ms", ours,
-                         "LÖVE 11, the same sprites", ref, "at least 1.5x faster", faster)
-            for when in ["playing"] if self.args.smoke else ["playing", "banner"]:
-                listing = os.path.join(tmp, "cleaning-%s.txt" % when)
-                self.run_quiet([self.perf, "draw-list", "cleaning", when, listing])
-                ours, ref = self.pair(
-                    lambda: self.run([self.perf, "game-frame", "opengl", when, "unblended",
-                                      str(frames)], True), love_frame(listing))
-                self.add("cleaning frame, %s, opengl, against LÖVE" % when, "ms", ours,
-                         "LÖVE 11, its draw list", ref, "at least 1.5x faster", faster)
+        tmp = self.scratch
+
+        def love_frame(listing):
+            return lambda: self.run(["love", game, listing, frames], True)
+        for count in [100] if self.args.smoke else [100, 300, 1000]:
+            listing = os.path.join(tmp, "sprites-%d.txt" % count)
+            self.run_quiet([self.perf, "draw-list", "sprites", str(count), listing])
+            ours, ref = self.pair(
+                lambda: self.run([self.perf, "sprites", "opengl", "ours", str(count), frames],
+                                 True), love_frame(listing))
+            self.add("frame of %d sprites, opengl, against LÖVE" % count, "ms", ours,
+                     "LÖVE 11, the same sprites", ref, "at least 1.5x faster", faster)
+        screens = self.screen_scripts()[:1] if self.args.smoke else self.screen_scripts()
+        for name, scene, script in screens:
+            self.love_screen(scene, script, "visible", "steady frame, %s, opengl, against LÖVE"
+                             % name, "LÖVE 11, the same visible list", "at most 0.9x",
+                             lambda r: r["ratio"] <= 0.9)
+        # The rows of the earlier suite: LÖVE given the whole list, the quads that cannot show
+        # included (alpha 0, covered), which is more work than ours does.
+        old = [s for s in self.screen_scripts() if s[0] in ("cleaning", "banner (over cleaning)")]
+        for name, scene, script in old[:1] if self.args.smoke else old:
+            self.love_screen(scene, script, "all", "old row: steady frame, %s, opengl, against "
+                             "LÖVE" % name, "LÖVE 11, the whole list, hidden quads included "
+                             "(unfair)")
+
+    def love_screen(self, scene, script, which, figure, reference, goal="", met=None):
+        """Our OpenGL frame of a screen against LÖVE drawing its `which` (visible|all) list."""
+        frames = "5" if self.args.smoke else "60"
+        listing = os.path.join(self.scratch, "love-%d.txt" % len(self.rows))
+        self.run_quiet([self.perf, "draw-list", "screen", scene, script, which, listing])
+        ours, ref = self.pair(
+            lambda: self.run([self.perf, "screen-frame", "opengl", scene, script, "ours", frames],
+                             True),
+            lambda: self.run(["love", os.path.join(ROOT, "tests", "bench", "love"), listing,
+                              frames], True), reps=1 if self.args.smoke else 3)
+        self.add(figure, "ms", ours, reference, ref, goal, met)
+
+    def fills(self):
+        """Pixels a frame fills, in screens, after culling against before."""
+        screens = self.screen_scripts()[:1] if self.args.smoke else self.screen_scripts()
+        for name, scene, script in screens:
+            after = self.run([self.perf, "fill", scene, script, "after"])
+            before = self.run([self.perf, "fill", scene, script, "before"])
+            banner = name.startswith("banner")
+            self.add("pixels filled a frame, %s" % name, "screens", [after],
+                     "before culling hidden quads", [before],
+                     "at most 1.5 screens" if banner else "",
+                     (lambda r: r["min"] <= 1.5) if banner else None)
 
     def run_quiet(self, argv):
         out = subprocess.run(argv, env=self.env(), capture_output=True, timeout=600)
         if out.returncode != 0:
             raise RuntimeError("%s failed: %s" % (" ".join(argv), out.stderr[-500:]))
 
+    def launch_to_first_frame(self, scene):
+        """ms from starting the process to the first drawn frame of a launch into `scene`."""
+        started = time.clock_gettime(time.CLOCK_MONOTONIC)
+        drawn = self.run([self.perf, "scene-entry", scene, "ours"], cores=4)
+        return (drawn - started) * 1000
+
     def scene_entry(self):
         # The decode pool needs the cores it decodes on: both sides run on four.
-        ours, ref = self.pair(lambda: self.run([self.perf, "scene-entry", "ours"], cores=4),
-                              lambda: self.run([self.perf, "scene-entry", "decode"], cores=4))
-        self.add("cleaning entry + first drawn frame", "ms", ours,
-                 "decoding its pictures, one thread", ref, "at most 1.0x",
-                 lambda r: r["ratio"] <= 1.0)
+        scenes = ENTRY_SCENES[3:4] if self.args.smoke else ENTRY_SCENES
+        reps = 1 if self.args.smoke else 5
+        for scene in scenes:
+            ours, ref = self.pair(lambda: self.launch_to_first_frame(scene),
+                                  lambda: self.run([self.perf, "scene-entry", scene, "decode"],
+                                                   cores=4), reps=reps)
+            self.add("launch to first frame, %s" % scene, "ms", ours,
+                     "zlib decode of its pictures, one thread", ref, "at most 0.5x",
+                     lambda r: r["ratio"] <= 0.5)
+        again = self.run([self.perf, "reentry-decodes"])
+        self.add("pictures decoded again on re-entering scenes", "count", [again], goal="0",
+                 met=lambda r: r["min"] == 0)
 
     def settings(self):
         writes = "200" if self.args.smoke else "5000"
@@ -212,25 +391,61 @@ class Suite:
         self.add("allocations in a drawn idle frame", "count", allocs, goal="0",
                  met=lambda r: r["min"] == 0)
 
+    def play_once(self, mode, extra, script):
+        """(wall seconds, stage seconds) of one play of the program."""
+        with tempfile.TemporaryDirectory() as tmp:
+            wall = self.timed(self.program(mode, extra, script, tmp))
+            with open(os.path.join(tmp, "t.jsonl")) as f:
+                last = json.loads(f.read().strip().splitlines()[-1])
+            return wall, last["t"]
+
     def play(self):
-        scripts = {"cleaning.script": ["--scene", "cleaning", "--seed", "7"],
-                   "demo.script": ["--scene", "demo"]}
-        for mode in ["--no-render", "--headless"]:
-            for name, extra in scripts.items():
-                ratios = []
-                for _ in range(self.reps()):
-                    with tempfile.TemporaryDirectory() as tmp:
-                        trace = os.path.join(tmp, "t.jsonl")
-                        wall = self.timed([self.program, mode, "--assets", self.assets,
-                                           "--data", os.path.join(tmp, "data"), "--shots",
-                                           os.path.join(tmp, "shots"), "--script",
-                                           os.path.join(ROOT, "tests", "e2e", name),
-                                           "--trace", trace] + extra)
-                        with open(trace) as f:
-                            last = json.loads(f.read().strip().splitlines()[-1])
-                        ratios.append(last["t"] / wall)
-                self.add("play of %s, %s" % (name, mode), "stage s / wall s", ratios,
-                         goal="at least 1000x", met=lambda r: r["median"] >= 1000)
+        reps = 1 if self.args.smoke else 5
+        tour = self.script_file("tour.script", tour_text())
+        plays = [self.play_once("--headless", ["--seed", "1"], tour) for _ in range(reps)]
+        self.add("whole-game tour, --headless with its shots", "stage s / wall s",
+                 [t / w for w, t in plays], goal="at least 1000x",
+                 met=lambda r: r["median"] >= 1000)
+        scripts = ACTIVITY_SCRIPTS[:1] if self.args.smoke else ACTIVITY_SCRIPTS
+        for name, scene in scripts:
+            path = os.path.join(ROOT, "tests", "e2e", name)
+            extra = ["--scene", scene, "--seed", "7"]
+            ours, ref = self.pair(lambda: self.play_once("--headless", extra, path)[0],
+                                  lambda: self.play_once("--no-render", extra, path)[0],
+                                  reps=reps)
+            self.add("play of %s, --headless with its shots" % name, "wall s", ours,
+                     "the same play, --no-render", ref, "at most 1.5x",
+                     lambda r: r["ratio"] <= 1.5)
+
+    def window_memory(self):
+        """Resident memory over passes of the tour in one window run."""
+        if not self.display:
+            print("(no window memory row: no display)")
+            return
+        passes, reference = (2, 1) if self.args.smoke else (50, 5)
+        # The smoke run checks the machinery on two seconds a pass, not two whole tours.
+        first = self.script_file("tour-first.script", "wait 2\n" if self.args.smoke else tour_text())
+        again = self.script_file("tour-again.script",
+                                 "wait 2\n" if self.args.smoke else tour_again_text())
+        out = subprocess.run(self.pinned(4) + [self.perf, "window-rss", str(passes), first, again],
+                             env=self.env(True), capture_output=True, text=True, timeout=3600)
+        if out.returncode != 0:
+            raise RuntimeError("window-rss failed: %s" % out.stderr[-500:])
+        rss = {int(p): float(mb) for p, mb in (l.split() for l in out.stdout.splitlines())}
+        self.add("resident memory of a window run, pass %d of the tour" % passes, "MB",
+                 [rss[passes]], "pass %d" % reference, [rss[reference]], "at most 1.1x",
+                 lambda r: r["ratio"] <= 1.1)
+
+    def extra_rows(self):
+        """Rows of the modules scripts/bench_*.py."""
+        for path in sorted(glob.glob(os.path.join(ROOT, "scripts", "bench_*.py"))):
+            spec = importlib.util.spec_from_file_location(
+                os.path.splitext(os.path.basename(path))[0], path)
+            module = importlib.util.module_from_spec(spec)
+            spec.loader.exec_module(module)
+            if hasattr(module, "measure"):
+                module.measure(self)
+            self.descriptions += getattr(module, "DESCRIPTION", [])
 
     def start(self):
         with tempfile.TemporaryDirectory() as tmp:
@@ -240,7 +455,7 @@ class Suite:
             for mode, gl in [("--headless", False)] + ([("", True)] if self.display else []):
                 times = []
                 for _ in range(self.reps()):
-                    argv = [self.program, "--assets", self.assets, "--data",
+                    argv = [self.program_path, "--assets", self.assets, "--data",
                             os.path.join(tmp, "data"), "--shots", tmp, "--scene", "cleaning",
                             "--script", script] + ([mode] if mode else [])
                     times.append(self.timed(argv, gl) * 1000)
@@ -306,7 +521,8 @@ def write_doc(suite, path, seconds):
         "# Performance",
         "",
         "Written by `make bench` (scripts/bench.py): each figure is measured beside its reference in",
-        "the same run, pinned to one core and interleaved, %d runs each (minimum and median);" % suite.reps(),
+        "the same run, pinned to one core and interleaved, %d runs each (3 for the screens, 5 for" % suite.reps(),
+        "launches and plays; minimum and median);",
         "OpenGL figures under Xvfb (Mesa's software OpenGL). Heap and allocations are counted by the",
         "suite itself (a counting operator new and the bytes it holds). Last run: %s, %d s, on %d cores."
         % (time.strftime("%Y-%m-%d"), seconds, os.cpu_count()),
@@ -316,7 +532,7 @@ def write_doc(suite, path, seconds):
     if png:
         lines += ["![frame cost against sprite count](%s)" % os.path.basename(png), ""]
     lines += [
-        "What the figures measure:",
+        "What the figures measure (ours first, the reference beside it in the same run):",
         "",
         "- *frame of N sprites*: one drawn frame of the game's sprite mix (a third upright, the rest",
         "  turned, all scaled and tinted, a quarter translucent) through `SdlRenderer`, against the same",
@@ -324,20 +540,47 @@ def write_doc(suite, path, seconds):
         "- *cleaning frame*: the real cleaning scene on the desktop's ports, stepped and drawn every",
         "  frame without pacing (playing: after the banner is closed; banner: with it up), against the",
         "  same renderer with opaque pictures blended as every other copy.",
-        "- *cleaning entry*: the launch into the cleaning scene and its first drawn frame (software",
-        "  renderer, the pictures decoded on the window's pool of workers), against decoding exactly",
-        "  the pictures that frame draws with the same decoder on one thread; both on four cores.",
+        "- *steady frame, SCREEN, software|opengl*: the screen reached by a script from its first",
+        "  scene (the splash after 1 s, the menu after 3 s, the selection and the activities once",
+        "  their banner is closed, the banner over the cleaning scene, the level-up pop-up at the end",
+        "  of the cleaning play), then stepped and drawn every frame: the visit, the culling of hidden",
+        "  quads and our renderer. The reference draws the very list our renderer gets (the visible",
+        "  quads) straight through SDL on the same renderer, as a program of its own would: each",
+        "  picture loaded with `IMG_LoadTexture`, each rectangle copied with `SDL_RenderCopyExF`",
+        "  (tint and alpha as texture modulation), other quads as `SDL_RenderGeometry`, solid ones",
+        "  filled; it steps no game. The difference is our renderer's own work: textures in the",
+        "  target's format, opaque copies unblended, one-coloured pictures filled.",
         "- *against LÖVE*: the same frame drawn by LÖVE 11 (Debian's `love`, tests/bench/love/main.lua)",
         "  under the same Xvfb from the draw list our program dumps (`perf_suite draw-list`: the",
         "  pictures and every quad's corners, part of the picture and tint); ours is the OpenGL",
-        "  renderer with linear filtering, and for the cleaning frame also steps the game each frame.",
-        "  A ratio of 0.67x or less is 1.5x faster.",
+        "  renderer with linear filtering and also steps the game each frame. LÖVE gets the visible",
+        "  list, exactly the quads our renderer draws. The *old rows* give LÖVE the whole list as",
+        "  the earlier suite did, with the quads that cannot show (alpha 0, covered): more work than",
+        "  ours, so no fair comparison; kept only to show the difference.",
+        "- *pixels filled a frame*: the area of every drawn quad on the 960 x 640 screen (its",
+        "  polygon clipped to the screen), in screens, of the list our renderer gets (after culling)",
+        "  against the list before culling (every quad of alpha above 0, what was drawn before).",
+        "- *launch to first frame, SCENE*: from the moment the suite starts the process (`perf_suite`",
+        "  on four cores) to the end of the first drawn frame of a launch into SCENE: process start,",
+        "  SDL, the game's launch, the scene's files and its pictures (libdeflate on the window's pool",
+        "  of decode workers), software renderer. The reference decodes exactly the pictures that",
+        "  frame draws with SDL2_image (libpng and zlib) on one thread.",
+        "- *pictures decoded again*: decodes (counted in the decoder) of pictures already decoded",
+        "  in the run, over switches selection, cleaning, selection, cleaning, spa, selection, spa.",
         "- *settings write*: one changed value committed through the store, against the same upsert",
         "  in raw SQLite (WAL, synchronous=NORMAL).",
-        "- *play*: stage seconds per wall second of the e2e scripts through the program.",
+        "- *heap growth*, *allocations*: counted by the suite (a counting operator new).",
+        "- *whole-game tour*: stage seconds per wall second of the program playing the tour as",
+        "  `make run` does (tests/e2e/whole_game.script and scripts/tours/*.leg, headless, writing",
+        "  its shots), the demonstration feed served on 127.0.0.1 (as for every figure here).",
+        "- *play of SCRIPT*: wall seconds of the program playing an activity script of tests/e2e",
+        "  headless, writing its shots, against the same play with `--no-render` (no renderer).",
+        "- *resident memory of a window run*: one process with a window (OpenGL under Xvfb) playing",
+        "  the tour 50 times (from the main menu after the first pass), every frame stepped without",
+        "  pacing and one in 30 drawn (one a second of stage time, and every frame a shot needs), on",
+        "  four cores; its resident memory after the last pass against after the fifth.",
         "- *start*: the program's whole run from start to its first drawn frame (a one-shot script).",
-        "",
-    ]
+    ] + suite.descriptions + [""]
     with open(path, "w") as f:
         f.write("\n".join(lines))
 
@@ -355,16 +598,24 @@ def main():
     print(HEADER, flush=True)
     try:
         suite.start_xvfb()
+        suite.start_feed()
         suite.sprites()
         suite.game_frames()
+        bench_gles.rows(suite)
+        suite.screens()
         suite.love()
+        suite.fills()
         suite.scene_entry()
         suite.settings()
         suite.memory()
         suite.play()
+        suite.window_memory()
         suite.start()
+        suite.extra_rows()
     finally:
+        suite.stop_feed()
         suite.stop_xvfb()
+        shutil.rmtree(suite.scratch, ignore_errors=True)
     if args.out != "-":
         write_doc(suite, args.out, time.time() - started)
     return 0

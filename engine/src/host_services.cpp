@@ -2,11 +2,20 @@
 
 #include "stage/host_services.h"
 
+#include <memory>
+
 #include "stage/trace.h"
 
 namespace stage {
 
 bool Urls::open(const std::string& url) {
+  if (!guard_) return openNow(url);
+  auto opened = std::make_shared<bool>(false);
+  guard_(url, [this, url, opened] { *opened = openNow(url); });
+  return *opened;
+}
+
+bool Urls::openNow(const std::string& url) {
   trace_.emit("url", {{"url", url}});
   return port_.open(url);
 }

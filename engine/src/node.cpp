@@ -186,6 +186,11 @@ Affine Node::nodeToWorldTransform() const {
 
 Rect Node::boundingBox() const { return nodeToParentTransform().applyToRect({{0, 0}, size_}); }
 
+bool Node::hitTest(Vec2 worldPoint) const {
+  const Vec2 point = parent_ != nullptr ? parent_->convertToNodeSpace(worldPoint) : worldPoint;
+  return boundingBox().contains(point);
+}
+
 // --- lifecycle ----------------------------------------------------------------------------
 
 void Node::onEnter() {

@@ -41,8 +41,12 @@ void readCommonMembers(json::Object& o, NodeRecipe& n) {
   if (auto* v = o.take("z")) n.z = json::integerIn(*v, o.pathOf("z"), -1'000'000, 1'000'000);
 }
 
-NodeRecipe parseNode(const Json& value, const std::string& path, int depth) {
+// `nodes` counts the nodes parsed so far in the document.
+NodeRecipe parseNode(const Json& value, const std::string& path, int depth, std::size_t& nodes) {
   if (depth > kMaxDepth) json::fail(path, "nodes nested deeper than 64");
+  if (++nodes > kMaxSceneFileNodes) {
+    json::fail(path, "more than " + std::to_string(kMaxSceneFileNodes) + " nodes");
+  }
   json::Object o(value, path);
   NodeRecipe n;
   if (auto* v = o.take("type")) n.kind = nodeKind(*v, o.pathOf("type"));
@@ -58,7 +62,7 @@ NodeRecipe parseNode(const Json& value, const std::string& path, int depth) {
     const std::string at = o.pathOf("children");
     const Json& children = json::array(*v, at);
     for (std::size_t i = 0; i < children.size(); ++i) {
-      n.children.push_back(parseNode(children[i], json::indexPath(at, i), depth + 1));
+      n.children.push_back(parseNode(children[i], json::indexPath(at, i), depth + 1, nodes));
     }
   }
   o.finish();
@@ -194,11 +198,16 @@ std::shared_ptr<const TimelineData> parseTimeline(const Json& value, const std::
 }  // namespace
 
 std::shared_ptr<const SceneFileData> parseSceneFile(const std::string& text, std::string& error) {
+  if (text.size() > kMaxSceneFileBytes) {
+    error = "document: larger than " + std::to_string(kMaxSceneFileBytes) + " bytes";
+    return nullptr;
+  }
   try {
     const Json document = json::parse(text, "document");
     json::Object o(document, "document");
     auto data = std::make_shared<SceneFileData>();
-    data->root = parseNode(o.require("root"), "root", 0);
+    std::size_t nodes = 0;
+    data->root = parseNode(o.require("root"), "root", 0, nodes);
     const Json* timeline = o.take("timeline");
     data->timeline =
         timeline ? parseTimeline(*timeline, "timeline") : std::make_shared<TimelineData>();

@@ -3,10 +3,13 @@
 
 #include "stage/stage.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "draw_visit.h"
 #include "fade_transition.h"
+#include "stage/application.h"
+#include "stage/hidden_quads.h"
 #include "stage/scene.h"
 
 namespace stage {
@@ -15,7 +18,7 @@ namespace {
 
 Platform checked(Platform p) {
   if (!p.renderer || !p.images || !p.audio || !p.settings || !p.http || !p.downloads || !p.urls ||
-      !p.host || !p.terminator || !p.log) {
+      !p.host || !p.terminator || !p.wallClock || !p.log) {
     throw std::invalid_argument("a stage needs every port of its platform");
   }
   return p;
@@ -52,7 +55,22 @@ Stage::Stage(Platform platform)
   for (const auto& attach : platform_.logAttachments) attach(log_);
 }
 
+Application::~Application() {
+  if (boundStage_ != nullptr) boundStage_->application_ = nullptr;
+}
+
+void Stage::bindApplication(Application* application) {
+  if (application_ == application) return;
+  if (application_ != nullptr) application_->boundStage_ = nullptr;
+  if (application != nullptr && application->boundStage_ != nullptr) {
+    application->boundStage_->application_ = nullptr;
+  }
+  application_ = application;
+  if (application != nullptr) application->boundStage_ = this;
+}
+
 Stage::~Stage() {
+  if (application_ != nullptr) application_->boundStage_ = nullptr;
   // The scenes leave the stage while its services (the transports included) still stand.
   std::shared_ptr<Scene> outgoing = fade_ ? fade_->releaseOutgoing() : nullptr;
   fade_.reset();
@@ -136,6 +154,7 @@ void Stage::prepareToShow(const Scene& scene) {
   if (!running_ || running_.get() != &scene || !hasPixels()) return;
   DrawList list;
   visitForDrawing(scene, list);
+  if (cullHidden_) cullHiddenQuads(list, coverMargin());
   platform_.renderer->prepare(list);
 }
 
@@ -155,6 +174,7 @@ void Stage::finishFade() {
 
 void Stage::stepFrame() {
   if (terminated_) return;
+  platform_.wallClock->frameStepped(interval_);
   if (!animating_) {
     mainQueue_.drain();
     return;
@@ -199,11 +219,20 @@ void Stage::collectDrawList(DrawList& out) const {
     const Size area = view_ ? view_->designResolutionSize() : Size{960, 640};
     out.addSolid({{0, 0}, area}, {0, 0, 0, fade_->coverAlpha()});
   }
+  if (cullHidden_) cullHiddenQuads(out, coverMargin());
   if (stats_) {
     out.setStatsText(formatString("FRAME %llu  %.0f FPS  QUADS %zu  LISTENERS %zu",
                                   static_cast<unsigned long long>(frame_), 1.0 / interval_,
                                   out.quads().size(), dispatcher_.listenerCount()));
   }
+}
+
+// Three output pixels in design points: rounding a quad's edges to pixels moves them by less.
+float Stage::coverMargin() const {
+  if (!view_) return 3;
+  const Size design = view_->designResolutionSize(), frame = view_->frameSize();
+  if (frame.width <= 0 || frame.height <= 0) return 3;
+  return 3 * std::max(design.width / frame.width, design.height / frame.height);
 }
 
 void Stage::drawFrame() {

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <memory>
 
+#include "activities/activity_exits.h"
 #include "activities/held_object.h"
-#include "app/scene_factories.h"
 #include "stage/geometry.h"
 
 namespace stablestyle {
@@ -34,6 +34,9 @@ struct ActivityFrameValues {
   stage::Vec2 soundButtonPosition;
   stage::Vec2 finishBurstPosition;
   const char* startSound;  // played when the banner has closed; null for none
+  // The praise sounds: prefix + 0 .. count - 1 + ".mp3", one drawn at random.
+  const char* praiseSoundPrefix;
+  int praiseSoundCount;
   std::array<FrameTouchTest, 4> touchTests;
   std::size_t touchTestCount;
   DragRules dragRules;  // how held objects follow the finger and go home
@@ -56,6 +59,8 @@ inline constexpr ActivityFrameValues kCleaningFrame{
     .soundButtonPosition = {800, 30},
     .finishBurstPosition = {480, 320},
     .startSound = nullptr,
+    .praiseSoundPrefix = "sounds/CleaningExp/",
+    .praiseSoundCount = 7,
     .touchTests = {FrameTouchTest::promotion, FrameTouchTest::home, FrameTouchTest::next},
     .touchTestCount = 3,
     .dragRules = {.topBandY = 544, .flightSeconds = 0.3},
@@ -78,6 +83,8 @@ inline constexpr ActivityFrameValues kSpaFrame{
     .soundButtonPosition = {200, 30},
     .finishBurstPosition = {480, 320},
     .startSound = "sounds/spastart.mp3",
+    .praiseSoundPrefix = "sounds/Exp/",
+    .praiseSoundCount = 11,
     .touchTests = {FrameTouchTest::promotion, FrameTouchTest::home, FrameTouchTest::next},
     .touchTestCount = 3,
     .dragRules = {.topBandY = 544, .flightSeconds = 0.3},
@@ -100,6 +107,8 @@ inline constexpr ActivityFrameValues kMakeUpFrame{
     .soundButtonPosition = {200, 40},
     .finishBurstPosition = {480, 320},
     .startSound = "sounds/Makeupstart.mp3",
+    .praiseSoundPrefix = "sounds/Exp/",
+    .praiseSoundCount = 11,
     .touchTests = {FrameTouchTest::promotion, FrameTouchTest::home, FrameTouchTest::next,
                    FrameTouchTest::camera},
     .touchTestCount = 4,
@@ -123,6 +132,8 @@ inline constexpr ActivityFrameValues kDressUpFrame{
     .soundButtonPosition = {700, 40},
     .finishBurstPosition = {480, 30},
     .startSound = "sounds/DressUpstart.mp3",
+    .praiseSoundPrefix = "sounds/Exp/",
+    .praiseSoundCount = 11,
     .touchTests = {FrameTouchTest::home, FrameTouchTest::promotion, FrameTouchTest::next,
                    FrameTouchTest::camera},
     .touchTestCount = 4,

@@ -15,6 +15,7 @@ inline constexpr const char* kNextPicture = "next.png";
 inline constexpr const char* kCameraPicture = "camera.png";
 inline constexpr const char* kFinishBurstFile = "particles/DressUpEnd.plist";
 inline constexpr const char* kTouchSparkleFile = "particles/tinyExp.plist";
+inline constexpr const char* kStepDoneSound = "sounds/completion-sound-1.mp3";
 // The butterflies flutter through "butterfly1/" + n + ".png".
 inline constexpr const char* kButterflyPrefix = "butterfly1/";
 inline constexpr int kButterflyFrameCount = 101;
@@ -44,6 +45,7 @@ inline constexpr int kFinishBurstZ = 5;
 inline constexpr int kTouchSparkleZ = 6;
 inline constexpr int kOverlayZ = 31;
 inline constexpr int kExitMenuZ = 30;
+inline constexpr int kLevelUpZ = 5;
 inline constexpr float kExitMenuGlobalZ = 10;
 inline constexpr float kEdgeWidth = 3;
 // Seconds between two looks at a promotion key while its screen is open.

@@ -43,17 +43,6 @@ stage::Rect targetBoxInSpaceOf(const stage::Node& target, const stage::Node& obj
 
 }  // namespace
 
-stage::Timeline* runTimelineOn(stage::Stage& stage, stage::Node* node, const char* file) {
-  std::shared_ptr<stage::Timeline> timeline = stage::loadTimeline(stage, file);
-  if (node == nullptr) return nullptr;
-  node->runAction(timeline);
-  return timeline.get();
-}
-
-void playOn(stage::Timeline* timeline, const std::string& animation, bool loop) {
-  if (timeline != nullptr) timeline->play(animation, loop);
-}
-
 ActivityScene::ActivityScene(stage::Stage& stage, const ActivityFrameValues& values)
     : loadAd(stage), values_(values) {
   setName(values.className);
@@ -63,12 +52,7 @@ bool ActivityScene::initWithPhysicsWorld(stage::PhysicsWorld* world) {
   if (!Layer::init()) return false;
   stage().textures().removeAll();
   busy = false;
-  auto black = stage::Sprite::create(stage(), kBlackPicture);
-  black->setName(kBlackNode);
-  black->setAnchorPoint({0, 1});
-  black->setScale(1, 1);
-  black->setPosition(0, 640);
-  addChild(black, kBlackZ);
+  addBlackBand(stage(), this);
   setPhyWorld(world);
   registerListeners();
   buildSceneRoot();
@@ -124,33 +108,23 @@ void ActivityScene::buildSceneRoot() {
   root->setAnchorPoint({0.5f, 0.5f});
   sceneRoot = root.get();
   addChild(root, 0);
-  rootTimeline = runTimelineOn(stage(), sceneRoot, values_.mainFile);
-  rootTimeline->gotoFrameAndPause(0);
+  rootTimeline = heldTimelineOn(stage(), sceneRoot, values_.mainFile, 0);
 }
 
 void ActivityScene::buildBackdrop() {
   promotionButton = sceneRoot->lookup(kPromotionButtonNode);
   backdrop = sceneRoot->lookup(kBackdropNode);
-  backdropTimeline = runTimelineOn(stage(), backdrop, values_.backdropTimelineFile);
+  backdropTimeline = heldTimelineOn(stage(), backdrop, values_.backdropTimelineFile, 0);
   if (backdrop == nullptr) return;
-  backdropTimeline->gotoFrameAndPause(0);
   backdropTimeline->play(kBirdAnimation, true);
-  for (const char* name : kButterflyNodes) {
-    if (stage::Node* butterfly = backdrop->lookup(name)) {
-      playAnimation(butterfly, kButterflyFrameCount, kButterflyPrefix, kButterflyFrameSeconds, -1,
-                    false);
-    }
-  }
+  startButterflies(*this, backdrop);
 }
 
 void ActivityScene::buildPony() {
   ponyNode = sceneRoot->lookup(kPonyNode);
-  breathingTimeline = runTimelineOn(stage(), ponyNode, values_.ponyFile);
-  ponyTimeline = runTimelineOn(stage(), ponyNode, values_.ponyFile);
-  if (ponyNode == nullptr) return;
-  breathingTimeline->gotoFrameAndPause(0);
-  ponyTimeline->gotoFrameAndPause(values_.ponyStartFrame);
-  breathingTimeline->play(kBreathingAnimation, true);
+  breathingTimeline = heldTimelineOn(stage(), ponyNode, values_.ponyFile, 0);
+  ponyTimeline = heldTimelineOn(stage(), ponyNode, values_.ponyFile, values_.ponyStartFrame);
+  playOn(breathingTimeline, kBreathingAnimation, true);
 }
 
 bool ActivityScene::findRequiredNodes() {
@@ -199,12 +173,7 @@ void ActivityScene::LoadButton() {
   finishBurst = burst.get();
   addChild(burst, kFinishBurstZ);
 
-  auto sparkle = stage::ParticleSystem::create(stage(), kTouchSparkleFile);
-  sparkle->setName(kTouchSparkleNode);
-  sparkle->setPosition(480, 320);
-  sparkle->stopSystem();
-  touchSparkle = sparkle.get();
-  addChild(sparkle, kTouchSparkleZ);
+  touchSparkle = addTouchSparkle(stage(), this, kTouchSparkleFile);
 
   loadExtras();
 }
@@ -215,11 +184,7 @@ void ActivityScene::onEnter() {
     addChild(banner, kOverlayZ);
   }
   loadBigBanner();
-  if (std::shared_ptr<exitMenu> menu = exitMenu::createExitMenu(stage(), nullptr, this)) {
-    menu->setGlobalZOrder(kExitMenuGlobalZ);
-    exitMenuLayer = menu.get();
-    addChild(menu, kExitMenuZ);
-  }
+  exitMenuLayer = addExitMenu(stage(), this);
   Layer::onEnter();
 }
 
@@ -252,32 +217,26 @@ bool ActivityScene::onTouchBegan(stage::Touch* touch) {
   const stage::Vec2 scenePoint = convertToNodeSpace(worldPoint);
   if (busy) return false;
   for (std::size_t i = 0; i < values_.touchTestCount; ++i) {
-    runFrameTest(values_.touchTests[i], scenePoint);
+    runFrameTest(values_.touchTests[i], worldPoint);
   }
   return playable && touchDownPlay(scenePoint, worldPoint);
 }
 
-void ActivityScene::runFrameTest(FrameTouchTest test, stage::Vec2 scenePoint) {
+void ActivityScene::runFrameTest(FrameTouchTest test, stage::Vec2 worldPoint) {
   switch (test) {
     case FrameTouchTest::promotion:
-      if (promotionButton != nullptr && promotionButton->boundingBox().contains(scenePoint)) {
-        promotionTap();
-      }
+      if (promotionButton != nullptr && promotionButton->hitTest(worldPoint)) promotionTap();
       break;
     case FrameTouchTest::home:
-      if (homeButton->boundingBox().contains(scenePoint)) homeTap();
+      if (homeButton->hitTest(worldPoint)) homeTap();
       break;
     case FrameTouchTest::next:
       // A scene without a next scene never shows its next button.
-      if (values_.nextLeadsTo != nullptr && nextButton->boundingBox().contains(scenePoint)) {
-        nextTap();
-      }
+      if (values_.nextLeadsTo != nullptr && nextButton->hitTest(worldPoint)) nextTap();
       break;
     case FrameTouchTest::camera:
       // The snapshot is part of play: nothing to take while play is off.
-      if (playable && cameraButton != nullptr && cameraButton->boundingBox().contains(scenePoint)) {
-        cameraTap();
-      }
+      if (playable && cameraButton != nullptr && cameraButton->hitTest(worldPoint)) cameraTap();
       break;
   }
 }
@@ -325,15 +284,43 @@ void ActivityScene::onTouchCancelled(stage::Touch* touch) { onTouchEnded(touch);
 
 void ActivityScene::onAcceleration(const stage::Acceleration&) {}
 
-void ActivityScene::restartSparkleAt(stage::Vec2 point) {
-  touchSparkle->setPosition(point);
-  touchSparkle->resetSystem();
+void ActivityScene::playRoot(const std::string& animation, bool loop) {
+  rootTimeline->play(animation, loop);
 }
+
+void ActivityScene::playRootFromStop(const std::string& animation) {
+  rootTimeline->stopPlaying();
+  rootTimeline->play(animation, false);
+}
+
+void ActivityScene::restartSparkleAt(stage::Vec2 point) { restartSparkle(touchSparkle, point); }
 
 void ActivityScene::restartFinishBurst() { finishBurst->resetSystem(); }
 
 int ActivityScene::randomBelow(int count) {
   return static_cast<int>(stage().random()() % static_cast<unsigned>(count));
+}
+
+void ActivityScene::praise() {
+  const int n = randomBelow(values_.praiseSoundCount);
+  playEffect((values_.praiseSoundPrefix + std::to_string(n) + ".mp3").c_str(), false);
+}
+
+void ActivityScene::celebrate() {
+  restartFinishBurst();
+  playEffect(kStepDoneSound, false);
+}
+
+void ActivityScene::celebrateAndPraise() {
+  celebrate();
+  praise();
+}
+
+void ActivityScene::theEnd() {
+  homeButton->setScale(0);
+  nextButton->setScale(0);
+  hideSoundBtn();
+  showLevelUp(stage(), this, values_.activityNumber, kLevelUpZ);
 }
 
 // --- held objects ----------------------------------------------------------------------------
@@ -346,6 +333,24 @@ bool HeldObject::rubDone() const {
   const RubLayer& gauge = rub.layers.front();
   const int opacity = gauge.layer->opacity();
   return gauge.step > 0 ? opacity >= rub.doneAt : opacity < rub.doneAt;
+}
+
+bool ActivityScene::pickHeldObject(std::span<HeldObject* const> objects, stage::Vec2 worldPoint) {
+  for (HeldObject* object : objects) {
+    if (!object->enabled || !object->node->hitTest(worldPoint)) continue;
+    playEffect(music_names::kSelectionSound, false);
+    if (!object->pickAnimation.empty()) playRootFromStop(object->pickAnimation);
+    if (object->tapOnly) {
+      object->onPicked();
+      continue;
+    }
+    if (object->heldScale) object->node->setScale(*object->heldScale);
+    if (object->heldRotation) object->node->setRotation(*object->heldRotation);
+    if (object->onPicked) object->onPicked();
+    object->held = true;
+    return true;
+  }
+  return false;
 }
 
 void ActivityScene::moveHeldObjects(std::span<HeldObject* const> objects, stage::Vec2 p) {

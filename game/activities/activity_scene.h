@@ -12,6 +12,7 @@
 
 #include "activities/activity_frame_values.h"
 #include "activities/held_object.h"
+#include "activities/screen_parts.h"
 #include "promotion/load_ad.h"
 #include "stage/layer.h"
 #include "stage/physics.h"
@@ -79,13 +80,29 @@ class ActivityScene : public stage::Layer, public loadAd {
   virtual void touchUpPlay(stage::Vec2 scenePoint) = 0;
   virtual void cameraTap() {}
 
+  // Plays `animation` of the scene file's root timeline; from a stop, once.
+  void playRoot(const std::string& animation, bool loop);
+  void playRootFromStop(const std::string& animation);
   // Moves the finger sparkle to `point` and starts it anew.
   void restartSparkleAt(stage::Vec2 point);
   void restartFinishBurst();
   // A pseudo-random index 0 .. count - 1 from the game's seeded random source.
   int randomBelow(int count);
+  // One of the scene's praise sounds, drawn at random.
+  void praise();
+  // The finish burst and the completion sound that end a step; then, with a praise sound.
+  void celebrate();
+  void celebrateAndPraise();
+  // The end of the activity: the round buttons and the sound toggle hidden, the level-up
+  // pop-up of the scene's activity number shown.
+  void theEnd();
 
   // --- held objects, moved by the scene's drag rules ---------------------------------------
+  // The pick step of a touch-down at `worldPoint`: the first armed object, in the given order,
+  // that the point hits (Node::hitTest) is picked (the selection sound, its pick animation, held
+  // scale and rotation, its pick hook) and held; a tap-only object runs its hook and the step goes
+  // on. Whether one is held.
+  bool pickHeldObject(std::span<HeldObject* const> objects, stage::Vec2 worldPoint);
   // A move event: for every object held when it came, in the given order, the drag rule and then
   // the target test, which also runs for an object that the drag rule has just sent home.
   void moveHeldObjects(std::span<HeldObject* const> objects, stage::Vec2 p);
@@ -134,7 +151,7 @@ class ActivityScene : public stage::Layer, public loadAd {
   // Looks every required node up (a missing one is recorded); false, with one error line, when
   // one is missing.
   bool findRequiredNodes();
-  void runFrameTest(FrameTouchTest test, stage::Vec2 scenePoint);
+  void runFrameTest(FrameTouchTest test, stage::Vec2 worldPoint);
   void promotionTap();
   // Leaving: the home button locks touch and stops the layer's delayed calls first, the next
   // button stops the sounds first; both drop every listener and switch through the fade.
@@ -143,12 +160,6 @@ class ActivityScene : public stage::Layer, public loadAd {
 
   const ActivityFrameValues& values_;
 };
-
-// A new timeline of the scene file `file` of `stage`, run on `node` (an action the node owns);
-// null when there is no node.
-stage::Timeline* runTimelineOn(stage::Stage& stage, stage::Node* node, const char* file);
-// Plays `animation` of `timeline` once or looped; nothing when a missing node left it null.
-void playOn(stage::Timeline* timeline, const std::string& animation, bool loop);
 
 template <class T>
 std::shared_ptr<stage::Scene> ActivityScene::makeScene(stage::Stage& stage) {

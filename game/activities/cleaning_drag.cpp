@@ -15,6 +15,11 @@ void GamePlaySceneCleaning::setUpHeldObjects() {
     HeldObject& item = items[i];
     item.node = looseItems[i];
     item.target = itemShadows[i];
+    item.pickAnimation = indexed(kItemEmpty, i);
+    item.onPicked = [this, i] {
+      itemShadows[i]->setVisible(true);
+      currentItem = i;
+    };
     item.returnDelay = 0.5;
     item.onLetGo = [this, i] { itemShadows[i]->setVisible(false); };
     item.onReturned = [this] { restoreItem(); };
@@ -23,6 +28,8 @@ void GamePlaySceneCleaning::setUpHeldObjects() {
   for (int i = 0; i < kToolCount; ++i) {
     HeldObject& tool = tools[i];
     tool.node = toolButtons[i];
+    tool.pickAnimation = indexed(kToolEmpty, i);
+    tool.onPicked = [this, i] { currentTool = i; };
     tool.returnDelay = 0.5;
     tool.onLetGo = [this] {
       stopAllEffect();
@@ -30,6 +37,13 @@ void GamePlaySceneCleaning::setUpHeldObjects() {
     };
     tool.onReturned = [this] { restoreTool(); };
   }
+  // The brush and the dustbin button are only tapped; the duster is held at full size.
+  tools[kBrushTool].pickAnimation.clear();
+  tools[kBrushTool].tapOnly = true;
+  tools[kBrushTool].onPicked = [this] { openColourGrid(); };
+  tools[kDustbinTool].tapOnly = true;
+  tools[kDustbinTool].onPicked = [this] { openDustbin(); };
+  tools[kDustTool].heldScale = kHeldScale;
   tools[kNailTool].target = nails[0];
   tools[kNailTool].onReached = [this] { driveFirstNail(); };
   tools[kHammerTool].target = nails[0];
@@ -53,6 +67,7 @@ void GamePlaySceneCleaning::setUpHeldObjects() {
 
   secondNail.node = toolButtons[kNailTool];
   secondNail.target = nails[1];
+  secondNail.pickAnimation = kSecondNailEmpty;
   secondNail.returnDelay = 0.3;
   secondNail.onLetGo = [this] { stopAllEffect(); };
   secondNail.onReturned = [this] { restoreSecondNail(); };
@@ -60,6 +75,8 @@ void GamePlaySceneCleaning::setUpHeldObjects() {
 
   brush.node = toolButtons[kBrushTool];
   brush.target = paintLayer;
+  brush.pickAnimation = kBrushEmpty;
+  brush.heldScale = kHeldScale;
   brush.rub = {.layers = {{paintLayer, +1}},
                .doneAt = kPaintDoneOpacity,
                .sound = kCreamRubSound,
@@ -75,6 +92,11 @@ void GamePlaySceneCleaning::setUpHeldObjects() {
     piece.node = rubbishItems[k];
     piece.home = rubbishItems[k]->position();
     piece.target = binNode;
+    piece.onPicked = [this, k] {
+      dustbinTimeline->stopPlaying();
+      dustbinTimeline->play(kHandIndicator, true);
+      currentRubbish = k;
+    };
     piece.returnDelay = 0.5;
     piece.onLetGo = [this] {
       stopAllEffect();
@@ -83,6 +105,12 @@ void GamePlaySceneCleaning::setUpHeldObjects() {
     piece.onReturned = [this] { restoreRubbish(); };
     piece.onReached = [this, k] { dropRubbish(k); };
   }
+
+  pickOrder = {&items[0], &items[1]};
+  for (HeldObject& tool : tools) pickOrder.push_back(&tool);
+  pickOrder.push_back(&secondNail);
+  pickOrder.push_back(&brush);
+  for (HeldObject& piece : rubbish) rubbishPicks.push_back(&piece);
 
   heldObjects = {&items[0], &items[1], &tools[kNailTool], &secondNail, &tools[kHammerTool], &brush};
   for (HeldObject& piece : rubbish) heldObjects.push_back(&piece);

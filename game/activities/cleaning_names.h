@@ -78,12 +78,7 @@ inline constexpr const char* kNailDropSound = "sounds/naildrop.mp3";
 inline constexpr const char* kHammerSound = "sounds/HammerSounds.mp3";
 inline constexpr const char* kCreamRubSound = "sounds/creamrub.mp3";
 inline constexpr const char* kHandShowerSound = "sounds/hand-shower.mp3";
-inline constexpr const char* kCompletionSound = "sounds/completion-sound-1.mp3";
-inline constexpr const char* kPraiseSoundPrefix = "sounds/CleaningExp/";
 inline constexpr const char* kSoundSuffix = ".mp3";
-inline constexpr int kPraiseSoundCount = 7;
-// Praise sound `n` (0 .. 6).
-inline std::string praiseSound(int n) { return indexed(kPraiseSoundPrefix, n) + kSoundSuffix; }
 
 // --- counts and fixed values -----------------------------------------------------------------
 inline constexpr int kItemCount = 2;
@@ -105,6 +100,5 @@ inline constexpr float kDustToolRestScale = 0.3f;
 inline constexpr float kHeldScale = 1.0f;
 inline constexpr float kChosenSwatchScale = 1.0f;
 inline constexpr double kSprayShrinkSeconds = 4;
-inline constexpr int kLevelUpZ = 5;
 
 }  // namespace stablestyle::cleaning_names

@@ -4,7 +4,6 @@
 
 #include "activities/game_play_scene_cleaning.h"
 #include "activities/timed_steps.h"
-#include "app/level_up.h"
 #include "stage/actions.h"
 #include "stage/node.h"
 #include "stage/particle_system.h"
@@ -107,7 +106,7 @@ void GamePlaySceneCleaning::driveSecondNail() {
 
 // The same as nailBoxBack, the completion sound first.
 void GamePlaySceneCleaning::nailBoxBackAgain() {
-  playEffect(kCompletionSound, false);
+  playEffect(activity_names::kStepDoneSound, false);
   toolButtons[kNailTool]->setVisible(true);
   restartFinishBurst();
   praise();
@@ -198,7 +197,11 @@ void GamePlaySceneCleaning::sprayBee() {
       .after(0.5, [this] { startSpraying(); })
       .after(4.0, [this] { stopAllEffect(); })
       .after(0.3333, [this] { beeGone(); })
-      .after(1.5, [this] { theEnd(); })
+      .after(1.5,
+             [this] {
+               busy = false;
+               theEnd();
+             })
       .run();
 }
 
@@ -210,17 +213,6 @@ void GamePlaySceneCleaning::startSpraying() {
 void GamePlaySceneCleaning::beeGone() {
   celebrateAndPraise();
   ponyTimeline->play(kPonyMainAnimation, true);
-}
-
-void GamePlaySceneCleaning::theEnd() {
-  busy = false;
-  homeButton->setScale(0);
-  nextButton->setScale(0);
-  hideSoundBtn();
-  if (std::shared_ptr<LevelUp> levelUp = LevelUp::createLevelUp(stage(), nullptr, this, 1)) {
-    addChild(levelUp, kLevelUpZ);
-    levelUp->showLevel();
-  }
 }
 
 }  // namespace stablestyle

@@ -45,8 +45,6 @@ inline std::string placementSound(int r) {
 }
 
 // --- layout ------------------------------------------------------------------------------------
-// A carried item at this height or higher is put away.
-inline constexpr float kTopBandY = 544;
 inline constexpr double kGlideSeconds = 0.5;
 
 }  // namespace stablestyle::dress_up_names

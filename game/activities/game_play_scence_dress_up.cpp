@@ -46,7 +46,7 @@ void GamePlayScenceDressUp::initActivity() {
   handTimeline->gotoFrameAndPause(0);
   lookUpNodes();
   if (shineStars != nullptr) shineStars->stopSystem();
-  dragging = false;
+  setUpCarrier();
   buildItemGrid();
 }
 
@@ -60,6 +60,15 @@ void GamePlayScenceDressUp::lookUpNodes() {
   for (std::size_t i = 0; i < kExtraLegPaths.size(); ++i) {
     extraLegs[i] = dynamic_cast<stage::Sprite*>(ponyNode->lookup(kExtraLegPaths[i]));
   }
+}
+
+// The carrier is a held object that never flies home: letting go, or the top band, puts it
+// away; the drop zone of the picked item's category is its target.
+void GamePlayScenceDressUp::setUpCarrier() {
+  carrier.node = itemCarrier;
+  carrier.fliesHome = false;
+  carrier.onLetGo = [this] { putAway(); };
+  carrier.onReached = [this] { reachZone(); };
 }
 
 void GamePlayScenceDressUp::startPlay() {
@@ -85,36 +94,29 @@ bool GamePlayScenceDressUp::touchDownPlay(stage::Vec2 p, stage::Vec2 worldPoint)
 }
 
 void GamePlayScenceDressUp::pickItem(stage::Vec2 p) {
-  if (auto* carrier = dynamic_cast<stage::Sprite*>(itemCarrier)) {
-    carrier->setTexture(thumbnail(selectedCategory, selectedItem + 1));
+  if (auto* picture = dynamic_cast<stage::Sprite*>(itemCarrier)) {
+    picture->setTexture(thumbnail(selectedCategory, selectedItem + 1));
   }
   itemCarrier->setPosition(p);
   itemCarrier->setVisible(true);
-  dragging = true;
+  carrier.target = dropZones[selectedCategory];
+  carrier.held = true;
   handTimeline->play(indexed(kHandAnimation, selectedCategory), true);
 }
 
 // --- carrying ----------------------------------------------------------------------------------
 
-// The carrier follows the finger below the top band and is put away in it; the zone test of
-// the same event runs even for a carrier just put away.
 void GamePlayScenceDressUp::touchMovePlay(stage::Vec2 p) {
-  if (!dragging) return;
-  if (itemCarrier->position().y < kTopBandY) {
-    itemCarrier->setPosition(p);
-  } else {
-    putAway();
-  }
-  stage::Node* zone = dropZones[selectedCategory];
-  if (zone != nullptr && itemCarrier->boundingBox().intersects(zone->boundingBox())) reachZone();
+  HeldObject* const moving[] = {&carrier};
+  moveHeldObjects(moving, p);
 }
 
 void GamePlayScenceDressUp::touchUpPlay(stage::Vec2) {
-  if (dragging) putAway();
+  HeldObject* const lifting[] = {&carrier};
+  liftHeldObjects(lifting);
 }
 
 void GamePlayScenceDressUp::putAway() {
-  dragging = false;
   itemCarrier->setVisible(false);
   handTimeline->play(indexed(kHandEmpty, selectedCategory), false);
 }
@@ -122,7 +124,7 @@ void GamePlayScenceDressUp::putAway() {
 void GamePlayScenceDressUp::reachZone() {
   handTimeline->play(indexed(kHandEmpty, selectedCategory), false);
   busy = true;
-  dragging = false;
+  carrier.held = false;
   itemCarrier->runAction(
       stage::MoveTo::create(kGlideSeconds, dropZones[selectedCategory]->position()));
   TimedSteps(this).after(0.5, [this] { place(); }).after(1.0, [this] { settle(); }).run();
@@ -152,8 +154,7 @@ void GamePlayScenceDressUp::place() {
 }
 
 void GamePlayScenceDressUp::settle() {
-  playEffect(item_grid_names::praiseSound(randomBelow(item_grid_names::kPraiseSoundCount)).c_str(),
-             false);
+  praise();
   if (shineStars != nullptr) shineStars->resetSystem();
   busy = false;
 }

@@ -33,7 +33,7 @@ class GamePlayScenceDressUp : public ItemGridScene {
   static std::shared_ptr<GamePlayScenceDressUp> create(stage::Stage& stage,
                                                        stage::PhysicsWorld* world);
 
-  bool isCarrying() const { return dragging; }
+  bool isCarrying() const { return carrier.held; }
 
  protected:
   std::vector<std::string> requiredNodes() const override;
@@ -46,6 +46,7 @@ class GamePlayScenceDressUp : public ItemGridScene {
 
  private:
   void lookUpNodes();
+  void setUpCarrier();
   void putAway();
   void reachZone();
   // The rows after contact: the placement 0.5 s later, the settle step 1.0 s after it.
@@ -56,7 +57,7 @@ class GamePlayScenceDressUp : public ItemGridScene {
   stage::Node* itemCarrier = nullptr;
   std::array<stage::Node*, 4> dropZones{};
   std::array<stage::Sprite*, 3> extraLegs{};
-  bool dragging = false;
+  HeldObject carrier;  // the picked item, on its way to its category's drop zone
   std::array<stage::Sprite*, 4> categoryTargets{};
   stage::Node* handPointer = nullptr;
   stage::Timeline* handTimeline = nullptr;

@@ -102,63 +102,24 @@ void GamePlaySceneCleaning::armPot() {
 
 // --- touch-down ----------------------------------------------------------------------------
 
+// The pick steps in the cleaning's order: the loose items, the tools (the brush and the dustbin
+// button only tapped), the second nail and the brush; else the swatches, then the rubbish.
 bool GamePlaySceneCleaning::touchDownPlay(stage::Vec2 p, stage::Vec2 worldPoint) {
   restartSparkleAt(p);
-  if (pickLooseItem(p) || pickTool(p) || pickSecondNail(p) || pickBrush(p)) return true;
+  if (pickHeldObject(pickOrder, worldPoint)) return true;
   pickSwatches(worldPoint);
-  pickRubbish(p);
+  pickHeldObject(rubbishPicks, worldPoint);
   return true;
 }
 
-bool GamePlaySceneCleaning::pickLooseItem(stage::Vec2 p) {
-  for (int i = 0; i < kItemCount; ++i) {
-    if (!items[i].enabled || !looseItems[i]->boundingBox().contains(p)) continue;
-    playEffect(music_names::kSelectionSound, false);
-    playOnTouch(indexed(kItemEmpty, i));
-    itemShadows[i]->setVisible(true);
-    currentItem = i;
-    items[i].held = true;
-    return true;
-  }
-  return false;
-}
-
-bool GamePlaySceneCleaning::pickTool(stage::Vec2 p) {
-  for (int i = 0; i < kToolCount; ++i) {
-    if (!tools[i].enabled || !toolButtons[i]->boundingBox().contains(p)) continue;
-    playEffect(music_names::kSelectionSound, false);
-    switch (i) {  // the brush and the dustbin button are only tapped: the scan goes on
-      case kBrushTool:
-        openColourGrid();
-        continue;
-      case kDustbinTool:
-        openDustbin();
-        continue;
-      case kDustTool:
-        playOnTouch(indexed(kToolEmpty, i));
-        currentTool = i;
-        toolButtons[i]->setScale(kHeldScale);
-        tools[i].held = true;
-        return true;
-      default:  // the nail, the hammer, the web wiper and the spray
-        playOnTouch(indexed(kToolEmpty, i));
-        currentTool = i;
-        tools[i].held = true;
-        return true;
-    }
-  }
-  return false;
-}
-
 void GamePlaySceneCleaning::openColourGrid() {
-  playOnTouch(kColourGridCome);
+  playRootFromStop(kColourGridCome);
   busy = true;
   TimedSteps(this).after(1.0, [this] { busy = false; }).run();
   tools[kBrushTool].enabled = false;
 }
 
 void GamePlaySceneCleaning::openDustbin() {
-  playOnTouch(indexed(kToolEmpty, kDustbinTool));
   TimedSteps(this)
       .after(0.3333, [this] { dustbinTimeline->play(kDustbinCome, false); })
       .after(1.0, [this] { armRubbish(); })
@@ -169,23 +130,6 @@ void GamePlaySceneCleaning::openDustbin() {
 void GamePlaySceneCleaning::armRubbish() {
   dustbinTimeline->play(kRubbishAttention, true);
   for (HeldObject& piece : rubbish) piece.enabled = true;
-}
-
-bool GamePlaySceneCleaning::pickSecondNail(stage::Vec2 p) {
-  if (!secondNail.enabled || !toolButtons[kNailTool]->boundingBox().contains(p)) return false;
-  playEffect(music_names::kSelectionSound, false);
-  playOnTouch(kSecondNailEmpty);
-  secondNail.held = true;
-  return true;
-}
-
-bool GamePlaySceneCleaning::pickBrush(stage::Vec2 p) {
-  if (!brush.enabled || !toolButtons[kBrushTool]->boundingBox().contains(p)) return false;
-  playEffect(music_names::kSelectionSound, false);
-  playOnTouch(kBrushEmpty);
-  toolButtons[kBrushTool]->setScale(kHeldScale);
-  brush.held = true;
-  return true;
 }
 
 void GamePlaySceneCleaning::pickSwatches(stage::Vec2 worldPoint) {
@@ -219,43 +163,7 @@ void GamePlaySceneCleaning::armBrush() {
   brush.enabled = true;
 }
 
-void GamePlaySceneCleaning::pickRubbish(stage::Vec2 p) {
-  for (int k = 0; k < kRubbishCount; ++k) {
-    if (!rubbish[k].enabled || !rubbishItems[k]->boundingBox().contains(p)) continue;
-    playEffect(music_names::kSelectionSound, false);
-    dustbinTimeline->stopPlaying();
-    dustbinTimeline->play(kHandIndicator, true);
-    currentRubbish = k;
-    rubbish[k].held = true;
-    return;
-  }
-}
-
 // --- shared pieces -----------------------------------------------------------------------------
-
-void GamePlaySceneCleaning::playOnTouch(const std::string& animation) {
-  rootTimeline->stopPlaying();
-  rootTimeline->play(animation, false);
-}
-
-void GamePlaySceneCleaning::playRoot(const std::string& animation, bool loop) {
-  rootTimeline->play(animation, loop);
-}
-
-// The finish burst and the completion sound that end a step.
-void GamePlaySceneCleaning::celebrate() {
-  restartFinishBurst();
-  playEffect(kCompletionSound, false);
-}
-
-void GamePlaySceneCleaning::celebrateAndPraise() {
-  celebrate();
-  praise();
-}
-
-void GamePlaySceneCleaning::praise() {
-  playEffect(praiseSound(randomBelow(kPraiseSoundCount)).c_str(), false);
-}
 
 void GamePlaySceneCleaning::showToolAttention(int tool) {
   playRoot(indexed(kToolAttention, tool), true);

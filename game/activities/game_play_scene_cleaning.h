@@ -51,12 +51,7 @@ class GamePlaySceneCleaning : public ActivityScene {
   void setUpHeldObjects();
 
   // Touch-down: each returns true when it claims the touch.
-  bool pickLooseItem(stage::Vec2 p);
-  bool pickTool(stage::Vec2 p);
-  bool pickSecondNail(stage::Vec2 p);
-  bool pickBrush(stage::Vec2 p);
   void pickSwatches(stage::Vec2 worldPoint);
-  void pickRubbish(stage::Vec2 p);
   void openColourGrid();
   void openDustbin();
   void chooseColour(int swatch);
@@ -94,14 +89,8 @@ class GamePlaySceneCleaning : public ActivityScene {
   void sprayBee();
   void startSpraying();
   void beeGone();
-  void theEnd();
 
   // Shared pieces of the steps.
-  void playOnTouch(const std::string& animation);
-  void playRoot(const std::string& animation, bool loop);
-  void celebrate();
-  void praise();
-  void celebrateAndPraise();
   void showToolAttention(int tool);
   // The scene takes touches again and `tool` is the next to use.
   void armTool(int tool);
@@ -138,6 +127,9 @@ class GamePlaySceneCleaning : public ActivityScene {
   int currentRubbish = 0;
   // Every held object in the order of the target tests.
   std::vector<HeldObject*> heldObjects;
+  // The pick steps of a touch-down: the items, tools, second nail and brush; the rubbish.
+  std::vector<HeldObject*> pickOrder;
+  std::vector<HeldObject*> rubbishPicks;
 };
 
 }  // namespace stablestyle

@@ -135,8 +135,7 @@ void GamePlaySceneMakeUp::pickItem(stage::Vec2 p) {
   const int c = selectedCategory;
   const int n = selectedItem + 1;
   const MakeUpTool& row = kCatalogue[c];
-  rootTimeline->stopPlaying();
-  rootTimeline->play(kButtonEmptyAnimation, false);
+  playRootFromStop(kButtonEmptyAnimation);
   restartLayers(c, n);
   toolNodes[c]->setTexture(row.toolPicture.of(n));
   toolNodes[c]->setPosition(p);
@@ -237,8 +236,7 @@ void GamePlaySceneMakeUp::lensShines() {
 
 void GamePlaySceneMakeUp::praiseAndChooseAgain() {
   playEffect(applySound(randomBelow(kApplySoundCount)).c_str(), false);
-  playEffect(item_grid_names::praiseSound(randomBelow(item_grid_names::kPraiseSoundCount)).c_str(),
-             false);
+  praise();
   restartFinishBurst();
   busy = false;
   rootTimeline->play(kButtonAnimation, true);

@@ -93,33 +93,11 @@ void GamePlaySceneSpa::startPlay() {
 
 // --- touch-down ----------------------------------------------------------------------------
 
+// The pick step over the tools and the rinse; else the style swatches.
 bool GamePlaySceneSpa::touchDownPlay(stage::Vec2 p, stage::Vec2 worldPoint) {
   restartSparkleAt(p);
-  if (pickTool(p) || pickShower(p)) return true;
+  if (pickHeldObject(pickOrder, worldPoint)) return true;
   pickStyles(worldPoint);
-  return true;
-}
-
-bool GamePlaySceneSpa::pickTool(stage::Vec2 p) {
-  for (int i = 0; i < kToolCount; ++i) {
-    if (!tools[i].enabled || !toolButtons[i]->boundingBox().contains(p)) continue;
-    playEffect(music_names::kSelectionSound, false);
-    playOnTouch(indexed(kToolEmpty, i));
-    currentTool = i;
-    if (i == kShowerTool) toolButtons[i]->setRotation(kShowerHeldRotation);
-    tools[i].held = true;
-    return true;
-  }
-  return false;
-}
-
-// The rinse: tool 1 again, armed once the shampoo has foamed.
-bool GamePlaySceneSpa::pickShower(stage::Vec2 p) {
-  if (!rinse.enabled || !toolButtons[kShowerTool]->boundingBox().contains(p)) return false;
-  playEffect(music_names::kSelectionSound, false);
-  playOnTouch(kShowerEmpty);
-  toolButtons[kShowerTool]->setRotation(kShowerHeldRotation);
-  rinse.held = true;
   return true;
 }
 
@@ -150,20 +128,9 @@ void GamePlaySceneSpa::chooseStyle(int swatch) {
 
 // --- shared pieces -----------------------------------------------------------------------------
 
-void GamePlaySceneSpa::playOnTouch(const std::string& animation) {
-  rootTimeline->stopPlaying();
-  rootTimeline->play(animation, false);
-}
-
-void GamePlaySceneSpa::playRoot(const std::string& animation, bool loop) {
-  rootTimeline->play(animation, loop);
-}
-
-void GamePlaySceneSpa::praise() {
-  playEffect(kCompletionSound, false);
-  restartFinishBurst();
+void GamePlaySceneSpa::praiseStep() {
   busy = false;
-  playEffect(praiseSound(randomBelow(kPraiseSoundCount)).c_str(), false);
+  celebrateAndPraise();
 }
 
 void GamePlaySceneSpa::showerUpright() { toolButtons[kShowerTool]->setRotation(0); }

@@ -29,6 +29,10 @@ class GamePlaySceneSpa : public ActivityScene {
   // A new spa layer on `stage` for `world`, or null when its set-up fails.
   static std::shared_ptr<GamePlaySceneSpa> create(stage::Stage& stage, stage::PhysicsWorld* world);
 
+  // Whether tool `tool` (0 .. 8), or the shower's rinse pass, takes a touch-down.
+  bool isArmed(int tool) const { return tools[tool].enabled; }
+  bool isRinseArmed() const { return rinse.enabled; }
+
  protected:
   std::vector<std::string> requiredNodes() const override;
   void initActivity() override;
@@ -52,8 +56,6 @@ class GamePlaySceneSpa : public ActivityScene {
   void returnShower();
 
   // Touch-down: each returns true when it claims the touch.
-  bool pickTool(stage::Vec2 p);
-  bool pickShower(stage::Vec2 p);
   void pickStyles(stage::Vec2 worldPoint);
   void chooseStyle(int swatch);
 
@@ -83,13 +85,10 @@ class GamePlaySceneSpa : public ActivityScene {
   void styleChosen();
   void armStylingBrush();
   void stylingDone();
-  void theEnd();
 
   // Shared pieces of the steps.
-  void playOnTouch(const std::string& animation);
-  void playRoot(const std::string& animation, bool loop);
-  // The completion sound, the finish burst, `busy` false and a praise sound.
-  void praise();
+  // A step praised: `busy` false, the finish burst, the completion sound and a praise sound.
+  void praiseStep();
   void showerUpright();
   void armTool(int tool);
   void hideToolExtras();
@@ -117,6 +116,8 @@ class GamePlaySceneSpa : public ActivityScene {
   int currentTool = 0;
   // The move blocks in their order: tools 0 to 3, the rinse, tools 4 to 8.
   std::vector<HeldObject*> heldObjects;
+  // The pick step's order: tools 0 to 8, then the rinse.
+  std::vector<HeldObject*> pickOrder;
 };
 
 }  // namespace stablestyle

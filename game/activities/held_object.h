@@ -6,6 +6,8 @@
 // its values and the hooks that are its own.
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "stage/geometry.h"
@@ -53,6 +55,13 @@ struct HeldObject {
   std::function<void()> onLetGo;     // what letting go undoes besides `held`; may be empty
   std::function<void()> onReturned;  // after the flight: the scene takes touches again
   std::function<void()> onReached;   // the target touched, or the rub done
+
+  // --- picking up (the frame's pick step) ------------------------------------------------------
+  std::string pickAnimation;          // played once on the root timeline, from a stop; empty: none
+  std::optional<float> heldScale;     // the node's scale while held; none: unchanged
+  std::optional<float> heldRotation;  // its rotation while held, degrees clockwise; none: unchanged
+  std::function<void()> onPicked;     // the scene's own part of a pick; may be empty
+  bool tapOnly = false;  // a tap runs `onPicked` and holds nothing; the pick step goes on
 
   // --- state ---------------------------------------------------------------------------------
   bool enabled = false;  // a touch-down on it is taken

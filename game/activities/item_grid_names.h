@@ -42,10 +42,6 @@ inline constexpr const char* kGalleryImageName = "GalleryImageName.png";
 inline constexpr const char* kCameraSound = "sounds/camera.mp3";
 inline constexpr const char* kCompletionSound = "sounds/completion.mp3";
 inline constexpr const char* kSaveSound = "sounds/save.mp3";
-// The praise sounds that end an application or a placement: "sounds/Exp/" + 0..10 + ".mp3".
-inline constexpr const char* kPraiseSoundPrefix = "sounds/Exp/";
-inline constexpr int kPraiseSoundCount = 11;
-inline std::string praiseSound(int r) { return kPraiseSoundPrefix + std::to_string(r) + ".mp3"; }
 
 // --- layout and counts ---------------------------------------------------------------------------
 inline constexpr int kThumbnailZ = 2;  // in the grid node

@@ -89,11 +89,6 @@ void ItemGridScene::gridFunOut() {
   if (gridNode != nullptr) gridNode->setVisible(false);
 }
 
-bool ItemGridScene::hits(const stage::Node* node, stage::Vec2 worldPoint) {
-  if (node == nullptr || node->parent() == nullptr) return false;
-  return node->boundingBox().contains(node->parent()->convertToNodeSpace(worldPoint));
-}
-
 bool ItemGridScene::categoryTap(stage::Vec2 scenePoint) {
   for (int i = 0; i < kCategoryCount; ++i) {
     stage::Node* button = categoryButtons[i];
@@ -113,12 +108,12 @@ bool ItemGridScene::categoryTap(stage::Vec2 scenePoint) {
 
 // No sound for an arrow. The arrows answer by their own visibility, not the grid's.
 bool ItemGridScene::arrowTap(stage::Vec2 worldPoint) {
-  if (gridNextArrow != nullptr && gridNextArrow->isVisible() && hits(gridNextArrow, worldPoint)) {
+  if (gridNextArrow != nullptr && gridNextArrow->hitTestWhileVisible(worldPoint)) {
     currentPage = (currentPage + 1) % pageCount;
     gridFun();
     return true;
   }
-  if (gridPrevArrow != nullptr && gridPrevArrow->isVisible() && hits(gridPrevArrow, worldPoint)) {
+  if (gridPrevArrow != nullptr && gridPrevArrow->hitTestWhileVisible(worldPoint)) {
     currentPage = currentPage == 0 ? pageCount - 1 : currentPage - 1;
     gridFun();
     return true;

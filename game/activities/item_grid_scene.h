@@ -131,7 +131,6 @@ class ItemGridScene : public ActivityScene {
   // The buttons the camera hides and save and close show again.
   void setButtonsShown(bool shown);
   void buildSnapshotFrame();
-  static bool hits(const stage::Node* node, stage::Vec2 worldPoint);
 
   const ItemGridValues& grid_;
 };

@@ -70,7 +70,7 @@ void ItemGridScene::onScreenShot(bool succeeded, const std::string&) {
 }
 
 bool ItemGridScene::saveTap(stage::Vec2 worldPoint) {
-  if (!hits(saveButton, worldPoint)) return false;
+  if (saveButton == nullptr || !saveButton->hitTest(worldPoint)) return false;
   setButtonsShown(true);
   showSoundBtn();
   snapshotTimeline->play(kSnapOutAnimation, false);
@@ -79,7 +79,7 @@ bool ItemGridScene::saveTap(stage::Vec2 worldPoint) {
 }
 
 bool ItemGridScene::closeTap(stage::Vec2 worldPoint) {
-  if (!hits(closeButton, worldPoint)) return false;
+  if (closeButton == nullptr || !closeButton->hitTest(worldPoint)) return false;
   closeButton->runAction(stage::Spawn::create({
       stage::Sequence::create(stage::ScaleTo::create(0.2, 1.0f), stage::ScaleTo::create(0.2, 1.2f)),
       stage::Sequence::create(stage::TintTo::create(0.2, {190, 190, 190}),

@@ -72,14 +72,10 @@ inline constexpr const char* kTowelStartSound = "sounds/towelstr.mp3";
 inline constexpr const char* kMaskDropSound = "sounds/mask-drop.mp3";
 inline constexpr const char* kDryerStartSound = "sounds/dryerstr.mp3";
 inline constexpr const char* kCombingStartSound = "sounds/combingstr.mp3";
-inline constexpr const char* kCompletionSound = "sounds/completion-sound-1.mp3";
-inline constexpr const char* kPraiseSoundPrefix = "sounds/Exp/";
 inline constexpr const char* kStyleSoundPrefix = "sounds/MakeUpApplyitem/";
 inline constexpr const char* kSoundSuffix = ".mp3";
-inline constexpr int kPraiseSoundCount = 11;
 inline constexpr int kStyleSoundCount = 4;
-// Praise sound `n` (0 .. 10) and style sound `n` (0 .. 3).
-inline std::string praiseSound(int n) { return indexed(kPraiseSoundPrefix, n) + kSoundSuffix; }
+// Style sound `n` (0 .. 3).
 inline std::string styleSound(int n) { return indexed(kStyleSoundPrefix, n) + kSoundSuffix; }
 
 // --- counts and fixed values -----------------------------------------------------------------
@@ -104,6 +100,5 @@ inline constexpr int kRubSoundEvery = 40;
 inline constexpr double kReturnSeconds = 0.3;
 inline constexpr double kShampooFoamSeconds = 3.5;
 inline constexpr float kChosenSwatchScale = 1.0f;
-inline constexpr int kLevelUpZ = 5;
 
 }  // namespace stablestyle::spa_names

@@ -4,7 +4,6 @@
 
 #include "activities/game_play_scene_spa.h"
 #include "activities/timed_steps.h"
-#include "app/level_up.h"
 #include "stage/actions.h"
 #include "stage/node.h"
 #include "stage/particle_system.h"
@@ -36,7 +35,7 @@ void GamePlaySceneSpa::touchToolArrived(int tool, const char* animation) {
 void GamePlaySceneSpa::creamDone() {
   rubDone(tools[kCreamTool], kPonyMakeUp0, kMaskEndSound);
   TimedSteps(this)
-      .after(0.5, [this] { praise(); })
+      .after(0.5, [this] { praiseStep(); })
       .after(2.0, [this] { armTool(kShowerTool); })
       .run();
 }
@@ -48,7 +47,7 @@ void GamePlaySceneSpa::showerDone() {
       .after(0.5,
              [this] {
                showerUpright();
-               praise();
+               praiseStep();
              })
       .after(2.0,
              [this] {
@@ -62,7 +61,7 @@ void GamePlaySceneSpa::showerDone() {
 void GamePlaySceneSpa::towelDone() {
   rubDone(tools[kTowelTool], kPonyMakeUp1, nullptr);
   TimedSteps(this)
-      .after(0.5, [this] { praise(); })
+      .after(0.5, [this] { praiseStep(); })
       .after(2.0, [this] { armTool(kShampooTool); })
       .run();
 }
@@ -73,7 +72,7 @@ void GamePlaySceneSpa::shampooArrived() {
   TimedSteps(this)
       .after(0.5, [this] { foamUp(); })
       .after(3.5, [this] { foamDone(); })
-      .after(1.0, [this] { praise(); })
+      .after(1.0, [this] { praiseStep(); })
       .after(2.0, [this] { armRinse(); })
       .run();
 }
@@ -85,9 +84,11 @@ void GamePlaySceneSpa::foamUp() {
   }
 }
 
+// The foam is up: the bottle, left where it touched the mane, flies back to the shelf.
 void GamePlaySceneSpa::foamDone() {
   stopAllEffect();
   shineStars->resetSystem();
+  flyHome(tools[kShampooTool]);
 }
 
 void GamePlaySceneSpa::armRinse() {
@@ -102,7 +103,7 @@ void GamePlaySceneSpa::rinseDone() {
       .after(0.5,
              [this] {
                showerUpright();
-               praise();
+               praiseStep();
              })
       .after(2.0, [this] { playRoot(kRemoveButton, false); })
       .after(3.0, [this] { bringDryer(); })
@@ -118,7 +119,7 @@ void GamePlaySceneSpa::bringDryer() {
 // Step 6: the dryer has dried the mane.
 void GamePlaySceneSpa::dryerDone() {
   rubDone(tools[kDryerTool], kPonyMakeUp1, nullptr);
-  TimedSteps(this).after(0.5, [this] { praise(); }).after(2.0, [this] { bringComb(); }).run();
+  TimedSteps(this).after(0.5, [this] { praiseStep(); }).after(2.0, [this] { bringComb(); }).run();
 }
 
 void GamePlaySceneSpa::bringComb() {
@@ -131,7 +132,7 @@ void GamePlaySceneSpa::combDone() {
   rubDone(tools[kCombTool], kPonyMakeUp0, nullptr);
   towelFoam->setVisible(false);
   TimedSteps(this)
-      .after(0.5, [this] { praise(); })
+      .after(0.5, [this] { praiseStep(); })
       .after(2.0, [this] { armTool(kTweezersTool); })
       .run();
 }
@@ -140,7 +141,7 @@ void GamePlaySceneSpa::combDone() {
 void GamePlaySceneSpa::tweezersDone() {
   rubDone(tools[kTweezersTool], kPonyMakeUp1, nullptr);
   TimedSteps(this)
-      .after(0.5, [this] { praise(); })
+      .after(0.5, [this] { praiseStep(); })
       .after(2.0, [this] { armTool(kSteamerTool); })
       .run();
 }
@@ -151,7 +152,7 @@ void GamePlaySceneSpa::steamerArrived() {
   TimedSteps(this)
       .after(0.5, [this] { playEffect(kSteamerSound, true); })
       .after(3.0, [this] { steamDone(); })
-      .after(1.0, [this] { praise(); })
+      .after(1.0, [this] { praiseStep(); })
       .after(2.0, [this] { bringStyleGrid(); })
       .after(3.0, [this] { busy = false; })
       .run();
@@ -169,7 +170,7 @@ void GamePlaySceneSpa::bringStyleGrid() {
 
 // Step 10 (after a style tap): the grid goes and the styling brush comes.
 void GamePlaySceneSpa::styleChosen() {
-  playEffect(kCompletionSound, false);
+  playEffect(activity_names::kStepDoneSound, false);
   playRoot(kRemoveStyleGrid, false);
   playEffect(styleSound(randomBelow(kStyleSoundCount)).c_str(), false);
 }
@@ -182,18 +183,7 @@ void GamePlaySceneSpa::armStylingBrush() {
 // Step 11: the new hairstyle is brushed in; then the level-up pop-up.
 void GamePlaySceneSpa::stylingDone() {
   rubDone(tools[kStylingTool], kPonyMakeUp0, nullptr);
-  TimedSteps(this).after(0.5, [this] { praise(); }).after(2.0, [this] { theEnd(); }).run();
-}
-
-void GamePlaySceneSpa::theEnd() {
-  homeButton->setScale(0);
-  nextButton->setScale(0);
-  hideSoundBtn();
-  if (std::shared_ptr<LevelUp> levelUp =
-          LevelUp::createLevelUp(stage(), nullptr, this, frameValues().activityNumber)) {
-    addChild(levelUp, kLevelUpZ);
-    levelUp->showLevel();
-  }
+  TimedSteps(this).after(0.5, [this] { praiseStep(); }).after(2.0, [this] { theEnd(); }).run();
 }
 
 }  // namespace stablestyle

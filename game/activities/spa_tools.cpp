@@ -14,6 +14,8 @@ void GamePlaySceneSpa::setUpHeldObjects() {
   for (int i = 0; i < kToolCount; ++i) {
     HeldObject& tool = tools[i];
     tool.node = toolButtons[i];
+    tool.pickAnimation = indexed(kToolEmpty, i);
+    tool.onPicked = [this, i] { currentTool = i; };
     tool.returnDelay = kReturnSeconds;
     tool.onLetGo = [this] {
       stopAllEffect();
@@ -21,6 +23,7 @@ void GamePlaySceneSpa::setUpHeldObjects() {
     };
     tool.onReturned = [this] { returnTool(); };
   }
+  tools[kShowerTool].heldRotation = kShowerHeldRotation;
   setUpRub(kCreamTool, kFaceZone,
            {.layers = {{maskLayer, +1}},
             .doneAt = kGrownOpacity,
@@ -85,6 +88,8 @@ void GamePlaySceneSpa::setUpHeldObjects() {
                .sound = kShowerSound,
                .soundEvery = 0,
                .shown = showerSpray};
+  rinse.pickAnimation = kShowerEmpty;
+  rinse.heldRotation = kShowerHeldRotation;
   rinse.returnDelay = kReturnSeconds;
   rinse.onLetGo = [this] {
     stopAllEffect();
@@ -92,6 +97,9 @@ void GamePlaySceneSpa::setUpHeldObjects() {
   };
   rinse.onReturned = [this] { returnShower(); };
   rinse.onReached = [this] { rinseDone(); };
+
+  for (HeldObject& tool : tools) pickOrder.push_back(&tool);
+  pickOrder.push_back(&rinse);
 
   for (int i = kCreamTool; i <= kShampooTool; ++i) heldObjects.push_back(&tools[i]);
   heldObjects.push_back(&rinse);

@@ -2,13 +2,17 @@
 
 #include <stdexcept>
 
+#include "activities/item_grid_names.h"
 #include "app/app_names.h"
 #include "app/scene_factories.h"
 #include "build_settings.h"
 #include "promotion/promotion.h"
 #include "promotion/root.h"
+#include "services/album_files.h"
+#include "services/way_out.h"
 #include "stage/scene.h"
 #include "stage/stage.h"
+#include "stage/whole_file.h"
 
 namespace stablestyle {
 
@@ -23,6 +27,14 @@ AppDelegate* runningApplication = nullptr;
 AppDelegate& runningOne() {
   if (runningApplication == nullptr) throw std::logic_error("no application is alive");
   return *runningApplication;
+}
+
+// The temporary files of pictures an ended run was writing: the capture's and the album's.
+void removeUnfinishedPictures(stage::Stage& stage) {
+  const int removed = stage::removeStalePartialFiles(stage.assets().writablePath(),
+                                                     item_grid_names::kGalleryImageName) +
+                      removeUnfinishedAlbumFiles(stage);
+  if (removed > 0) stage.log().info("removed %d unfinished pictures", removed);
 }
 
 }  // namespace
@@ -65,6 +77,12 @@ stage::SurfaceAttributes AppDelegate::surfaceAttributes() {
   return {.red = 8, .green = 8, .blue = 8, .alpha = 8, .depth = 24, .stencil = 8, .samples = 0};
 }
 
+void AppDelegate::attach(stage::Stage& stage) {
+  stage_ = &stage;
+  stage.bindApplication(this);
+  guardTheWayOut(stage);
+}
+
 bool AppDelegate::didFinishLaunching(stage::Stage& stage) {
   attach(stage);
   if (stage.view() == nullptr) stage.setView(std::make_unique<stage::View>(kViewName));
@@ -73,6 +91,7 @@ bool AppDelegate::didFinishLaunching(stage::Stage& stage) {
   stage.view()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
                                         stage::ResolutionPolicy::exactFit);
   for (const char* dir : kSearchDirectories) stage.assets().addSearchPath(dir);
+  removeUnfinishedPictures(stage);
 
   std::shared_ptr<stage::Scene> first = firstScene_ ? firstScene_(stage) : makeSplashScene(stage);
   for (const char* key : kLaunchResetKeys) stage.settings().setBool(key, false);

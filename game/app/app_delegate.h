@@ -1,13 +1,16 @@
 #pragma once
 // The application object: fixes the surface, the frame rate, the design resolution and the
 // asset search path at launch, clears four promotion flags and runs the first scene. It owns
-// the game's process-wide objects: the promotion feed client (Promotion::instance()) and the
-// host bridge (Root::getInstance()) are views of the ones held by the application made last.
+// the promotion feed client and the host bridge of its stage, and binds itself to that stage so
+// that the game's screens reach them through it (promotionOf(stage), rootOf(stage)). The
+// process-wide names Promotion::instance() and Root::getInstance() stay as views of those of
+// the application made last.
 
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "promotion/promotion_owner.h"
 #include "stage/application.h"
 
 namespace stage {
@@ -20,7 +23,7 @@ namespace stablestyle {
 class Promotion;
 class Root;
 
-class AppDelegate : public stage::Application {
+class AppDelegate : public stage::Application, public PromotionOwner {
  public:
   using SceneFactory = std::function<std::shared_ptr<stage::Scene>(stage::Stage&)>;
   // `firstScene` replaces the splash as the first scene (the desktop program's --scene);
@@ -40,10 +43,11 @@ class AppDelegate : public stage::Application {
 
   // Binds the stage the game runs on; launching does it (a test that runs a screen without
   // launching does it itself). The feed client and the host bridge are made on it.
-  void attach(stage::Stage& stage) { stage_ = &stage; }
+  // It also guards the way out of the game on that stage (services/way_out.h).
+  void attach(stage::Stage& stage);
   // The feed client and the host bridge, each made on first use (after attach or launch).
-  Promotion& promotion();
-  Root& root();
+  Promotion& promotion() override;
+  Root& root() override;
   // The promotion server of this run.
   std::string promotionBase() const;
 

@@ -2,10 +2,10 @@
 
 #include "activities/activity_names.h"
 #include "activities/activity_scene.h"
+#include "activities/screen_parts.h"
 #include "activities/timed_steps.h"
 #include "app/scene_factories.h"
 #include "app/shell_names.h"
-#include "app/shell_parts.h"
 #include "promotion/big_banner_promotion.h"
 #include "promotion/game_play.h"
 #include "promotion/promotion_names.h"
@@ -85,7 +85,7 @@ void GamePlaySceneSelection::onEnter() {
     addChild(banner, promotion_names::kPromotionLocalZ);
   }
   waitForOverlay(promotion_names::kBigBannerCrossKey);
-  touchSparkle = addTouchSparkle(stage(), this);
+  touchSparkle = addTouchSparkle(stage(), this, shell_names::kTouchSparkleFile);
 
   auto home = stage::Sprite::create(stage(), activity_names::kHomePicture);
   home->setName(activity_names::kHomeButtonNode);

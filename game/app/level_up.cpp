@@ -38,6 +38,13 @@ std::shared_ptr<LevelUp> LevelUp::createLevelUp(stage::Stage& stage, stage::Menu
   return levelUp;
 }
 
+void showLevelUp(stage::Stage& stage, stage::Node* layer, int number, int z) {
+  if (std::shared_ptr<LevelUp> levelUp = LevelUp::createLevelUp(stage, nullptr, layer, number)) {
+    layer->addChild(levelUp, z);
+    levelUp->showLevel();
+  }
+}
+
 bool LevelUp::init(stage::Menu* menu, stage::Node* layer, int number) {
   if (!Layer::init()) return false;
   setName(kLayerName);

@@ -4,11 +4,11 @@
 
 #include "activities/activity_names.h"
 #include "activities/activity_scene.h"
+#include "activities/screen_parts.h"
 #include "activities/timed_steps.h"
 #include "app/app_names.h"
 #include "app/scene_factories.h"
 #include "app/shell_names.h"
-#include "app/shell_parts.h"
 #include "app/snapshot_album.h"
 #include "app/sound_settings.h"
 #include "promotion/game_play.h"
@@ -16,6 +16,7 @@
 #include "promotion/promotion.h"
 #include "promotion/promotion_feed_names.h"
 #include "promotion/promotion_names.h"
+#include "promotion/promotion_owner.h"
 #include "promotion/root.h"
 #include "services/grown_up_names.h"
 #include "services/listener_removal.h"
@@ -25,6 +26,7 @@
 #include "services/poll_until.h"
 #include "services/way_out.h"
 #include "stage/actions.h"
+#include "stage/event_listener.h"
 #include "stage/particle_system.h"
 #include "stage/scene.h"
 #include "stage/scene_files.h"
@@ -62,9 +64,9 @@ bool MainMenu::init() {
   stage().textures().removeAll();
   if (!stage().settings().getBool(app_names::kDDoneKey, false)) {
     stage().settings().setBool(app_names::kDDoneKey, true);
-    Promotion::instance()->callforMoreApps();
+    promotionOf(stage()).callforMoreApps();
   }
-  Root::getInstance()->showAds(promotion_names::kBannerPlacement);
+  rootOf(stage()).showAds(promotion_names::kBannerPlacement);
 
   listenToOneTouch(this);
   busy = false;
@@ -131,6 +133,11 @@ void MainMenu::buildRateDialog() {
   rateTimeline = heldTimelineOn(stage(), rateDialog, kRateDialogFile, 0);
   yesButton = rateDialog->lookup(kRateYesNode);
   noButton = rateDialog->lookup(kRateNoNode);
+  // The dialog is drawn over the menu, so its listener hears a touch before the menu's.
+  auto listener = stage::EventListenerTouchOneByOne::create();
+  listener->setSwallowTouches(true);
+  listener->onTouchBegan = [this](stage::Touch* touch) { return rateDialogTouch(touch); };
+  stage().dispatcher().addEventListenerWithSceneGraphPriority(listener, rateDialog);
 }
 
 void MainMenu::buildGrownUpButtons() {
@@ -149,7 +156,7 @@ void MainMenu::buildGrownUpButtons() {
 void MainMenu::onEnter() {
   playbackGroundMusic(music_names::kBackgroundMusic);
   addSoundButton(kMenuSoundButtonX, kMenuSoundButtonY, this);
-  touchSparkle = addTouchSparkle(stage(), this);
+  touchSparkle = addTouchSparkle(stage(), this, shell_names::kTouchSparkleFile);
   addExitMenu(stage(), this);
   stage::Layer::onEnter();
 }
@@ -185,9 +192,13 @@ bool MainMenu::hits(stage::Node* node, stage::Vec2 point) const {
   return node != nullptr && node->boundingBox().contains(point);
 }
 
-bool MainMenu::onTouchBegan(stage::Touch* touch) {
+void MainMenu::logTouchDown() const {
   const bool touchState = stage().settings().getBool(music_names::kTouchStateKey, true);
   stage().log().debug(" __ %d  __ e = %d", touchState ? 1 : 0, busy ? 1 : 0);
+}
+
+bool MainMenu::onTouchBegan(stage::Touch* touch) {
+  logTouchDown();
   if (busy) return false;
   const stage::Vec2 point = convertToNodeSpace(touch->getLocation());
   restartSparkle(touchSparkle, point);
@@ -199,8 +210,6 @@ bool MainMenu::onTouchBegan(stage::Touch* touch) {
   }
   if (introDone && hits(titleNode, point)) titleTap();
   if (hits(rateUsButton, point)) rateUsTap();
-  if (yesReady && hits(yesButton, point)) yesTap();
-  if (noReady && hits(noButton, point)) noTap();
   if (hits(albumButton, point) && isSceneTouchEnable()) albumTap();
   if (hits(settingsButton, point) && isSceneTouchEnable()) settingsTap();
   return true;
@@ -268,8 +277,23 @@ void MainMenu::titleTap() {
   TimedSteps(titleNode).at(2.0, [this] { introDone = true; }).run();
 }
 
+// While the rate-us dialog is up (from the tap that brings it in to the end of its way out) it
+// claims and swallows every touch: nothing under it answers, only its own yes and no (with no
+// sparkle: the menu's trail is not drawn over the dialog).
+bool MainMenu::rateDialogTouch(stage::Touch* touch) {
+  if (!rateDialogUp) return false;
+  logTouchDown();
+  if (busy) return true;
+  const stage::Vec2 point = convertToNodeSpace(touch->getLocation());
+  if (yesReady && hits(yesButton, point)) yesTap();
+  if (noReady && hits(noButton, point)) noTap();
+  return true;
+}
+
 void MainMenu::rateUsTap() {
   playOn(rateTimeline, kRateShowAnimation, false);
+  // A dialog that a broken scene file left without its answers never holds the menu.
+  rateDialogUp = rateTimeline != nullptr && yesButton != nullptr && noButton != nullptr;
   busy = true;
   TimedSteps(this)
       .at(0.5,
@@ -295,7 +319,13 @@ void MainMenu::noTap() {
 void MainMenu::closeRateDialog() {
   playOn(rateTimeline, kRateOutAnimation, false);
   busy = true;
-  TimedSteps(this).at(0.5, [this] { busy = false; }).run();
+  TimedSteps(this)
+      .at(0.5,
+          [this] {
+            busy = false;
+            rateDialogUp = false;
+          })
+      .run();
 }
 
 // The panel kept in `slot`, made over the menu on first use and opened.

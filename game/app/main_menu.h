@@ -55,7 +55,9 @@ class MainMenu : public stage::Layer, public Music {
   void buildRateDialog();
   void buildGrownUpButtons();
 
-  // The seven tests of a touch-down, in the order they run.
+  void logTouchDown() const;
+  // The tests of a touch-down, in the order they run (the rate-us dialog's yes and no are its
+  // own: rateDialogTouch).
   bool hits(stage::Node* node, stage::Vec2 point) const;
   void privacyTap();
   void openPrivacy();
@@ -63,6 +65,7 @@ class MainMenu : public stage::Layer, public Music {
   void playTap();
   void titleTap();
   void rateUsTap();
+  bool rateDialogTouch(stage::Touch* touch);
   void yesTap();
   void noTap();
   void closeRateDialog();
@@ -108,6 +111,7 @@ class MainMenu : public stage::Layer, public Music {
   bool playReady = true;
   bool moreFunReady = true;
   bool privacyReady = false;
+  bool rateDialogUp = false;
   bool yesReady = false;
   bool noReady = false;
 };

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "activities/activity_exits.h"
+
 namespace stage {
 class Scene;
 class Stage;
@@ -13,15 +15,11 @@ class Stage;
 
 namespace stablestyle {
 
+// The main menu, the selection and the spa, make-up and dress-up scenes are declared in
+// activities/activity_exits.h.
 std::shared_ptr<stage::Scene> makeSplashScene(stage::Stage& stage);
-std::shared_ptr<stage::Scene> makeMainMenuScene(stage::Stage& stage);
-// The activity selection (GamePlaySceneSelection).
-std::shared_ptr<stage::Scene> makeSelectionScene(stage::Stage& stage);
-// The four care activities by activity number: 1 cleaning, 2 spa, 3 make-up, 4 dress-up.
+// The cleaning, activity 1 (the others: 2 spa, 3 make-up, 4 dress-up).
 std::shared_ptr<stage::Scene> makeCleaningScene(stage::Stage& stage);
-std::shared_ptr<stage::Scene> makeSpaScene(stage::Stage& stage);
-std::shared_ptr<stage::Scene> makeMakeUpScene(stage::Stage& stage);
-std::shared_ptr<stage::Scene> makeDressUpScene(stage::Stage& stage);
 
 // A plain scene whose only child is an empty layer named `layerName`.
 std::shared_ptr<stage::Scene> makePlaceholderScene(const char* layerName);

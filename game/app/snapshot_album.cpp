@@ -28,6 +28,8 @@ constexpr stage::Vec2 kCrossPosition{905, 585};
 constexpr stage::Vec2 kViewFramePosition{470, 340};
 constexpr stage::Size kViewPictureBox{700, 460};
 constexpr stage::Vec2 kDeletePosition{470, 46};
+// Well apart from the bin, so that a second tap on the bin is no confirmation.
+constexpr stage::Vec2 kConfirmDeletePosition{700, 46};
 constexpr int kBackdropZ = 0;
 constexpr int kGridZ = 1;
 constexpr int kThumbnailZ = 2;
@@ -78,6 +80,9 @@ bool SnapshotAlbum::init() {
   pictureView->addChild(picture, 1);
   albumDelete =
       addNamedSprite(stage_, pictureView, kAlbumDeletePicture, "albumDelete", kDeletePosition, 1);
+  albumConfirmDelete = addNamedSprite(stage_, pictureView, kAlbumConfirmDeletePicture,
+                                      "albumConfirmDelete", kConfirmDeletePosition, 1);
+  albumConfirmDelete->setVisible(false);
   listenToTouchDowns(stage_, this);
   return true;
 }
@@ -133,11 +138,13 @@ void SnapshotAlbum::showPicture(int index) {
   viewed = index;
   viewPicture->setTexture(pictureFiles[static_cast<std::size_t>(index)]);
   viewPicture->setScale(fitScale(viewPicture->contentSize(), kViewPictureBox));
+  albumConfirmDelete->setVisible(false);
   pictureView->setVisible(true);
 }
 
 void SnapshotAlbum::closePicture() {
   viewed = -1;
+  albumConfirmDelete->setVisible(false);
   pictureView->setVisible(false);
 }
 
@@ -194,8 +201,16 @@ bool SnapshotAlbum::pictureTaps(stage::Vec2 point) {
     closePicture();
     return true;
   }
+  // The bin only offers the confirmation (a second tap on it takes the offer back); the
+  // separate confirmation button deletes, after the gate when that is on.
   if (hits(albumDelete, point)) {
     tapSound();
+    albumConfirmDelete->setVisible(!albumConfirmDelete->isVisible());
+    return true;
+  }
+  if (hits(albumConfirmDelete, point)) {
+    tapSound();
+    albumConfirmDelete->setVisible(false);
     const std::string file = pictureFiles[static_cast<std::size_t>(viewed)];
     askGrownUp(stage_, [this, file] {
       if (viewed < 0 || pictureFiles[static_cast<std::size_t>(viewed)] != file) return;

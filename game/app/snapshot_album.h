@@ -1,14 +1,16 @@
 #pragma once
 // The snapshot album over the main menu: the pictures the make-up and dress-up snapshots left
 // in the album (services/album_files.h), newest first, six a page in a 3 x 2 grid with arrows
-// that page round; a tap on a thumbnail shows the picture full size with a bin that deletes it
-// (after the parental gate when that is on). The cross and the back key go back one step: from
-// the full-size picture to the grid, from the grid to the main menu. While open the album takes
-// every touch (nothing below sees one); under the touch lock it does nothing with them. Each tap
-// that does something plays the selection sound through the sound service of the screen below.
+// that page round; a tap on a thumbnail shows the picture full size with a bin, which offers a
+// second, separate button that deletes it (after the parental gate when that is on). The cross and
+// the back key go back one step: from the full-size picture to the grid, from the grid to the main
+// menu. While open the album takes every touch (nothing below sees one); under the touch lock it
+// does nothing with them. Each tap that does something plays the selection sound through the sound
+// service of the screen below.
 //
-// Names a script can aim at: `albumCross`, `albumNext`, `albumPrev`, `albumDelete`, the
-// thumbnails "albumThumb" + slot (0..5 on the page shown, left to right, top row first).
+// Names a script can aim at: `albumCross`, `albumNext`, `albumPrev`, `albumDelete`,
+// `albumConfirmDelete`, the thumbnails "albumThumb" + slot (0..5 on the page shown, left to
+// right, top row first).
 // The album is made closed and stays attached when closed; open() shows it.
 
 #include <array>
@@ -81,6 +83,7 @@ class SnapshotAlbum : public stage::Layer, public BackKeyPanel {
   stage::Node* pictureView = nullptr;
   stage::Sprite* viewPicture = nullptr;
   stage::Sprite* albumDelete = nullptr;
+  stage::Sprite* albumConfirmDelete = nullptr;
 };
 
 }  // namespace stablestyle

@@ -6,6 +6,7 @@
 #include "promotion/promotion.h"
 #include "promotion/promotion_feed_names.h"
 #include "promotion/promotion_names.h"
+#include "promotion/promotion_owner.h"
 #include "promotion/root.h"
 #include "services/music_names.h"
 #include "stage/actions.h"
@@ -43,8 +44,8 @@ void BigBannerPromotion::createAllListener() {
 }
 
 void BigBannerPromotion::initGame() {
-  Root::getInstance()->hideAds(kBannerPlacement);
-  Promotion::instance()->callForLinks();
+  rootOf(stage()).hideAds(kBannerPlacement);
+  promotionOf(stage()).callForLinks();
   stage().settings().setBool(kBigBannerCrossKey, false);
 
   auto root = stage::loadSceneNode(stage(), kBannerFile);
@@ -108,8 +109,8 @@ void BigBannerPromotion::closeBanner() {
   stage().settings().setBool(kBigBannerCrossKey, true);
   stage::after(this, 0.5, [this] { enableSceneTouch(); });
   if (bannerTimeline != nullptr) bannerTimeline->play(kEmptyAnimation, false);
-  Root::getInstance()->loadAds(kBannerPlacement);
-  Root::getInstance()->showAds(kBannerPlacement);
+  rootOf(stage()).loadAds(kBannerPlacement);
+  rootOf(stage()).showAds(kBannerPlacement);
 }
 
 // A banner without a cross could never be closed and would hold the screen below for good.

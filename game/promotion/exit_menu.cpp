@@ -7,9 +7,11 @@
 #include "stage/actions.h"
 #include "stage/event_listener.h"
 #include "stage/menu.h"
+#include "stage/scene.h"
 #include "stage/scene_files.h"
 #include "stage/stage.h"
 #include "stage/timeline.h"
+#include "stage/web_view.h"
 
 namespace stablestyle {
 
@@ -28,6 +30,13 @@ std::shared_ptr<stage::Node> buildFullScreen(stage::Stage& stage, const char* fi
   node->setAnchorPoint({0.5f, 0.5f});
   node->setGlobalZOrder(kExitPanelGlobalZ);
   return node;
+}
+
+// The web pages shown in `node`'s subtree (a hidden node hides its subtree).
+void collectShownPages(stage::Node& node, std::vector<std::weak_ptr<stage::Node>>& out) {
+  if (!node.isVisible()) return;
+  if (dynamic_cast<stage::WebView*>(&node) != nullptr) out.push_back(node.shared_from_this());
+  for (const auto& child : node.children()) collectShownPages(*child, out);
 }
 
 }  // namespace
@@ -125,8 +134,26 @@ void exitMenu::storeHiddenUnlessShown() {
   if (!shown) stage().settings().setBool(kExitVisibleKey, false);
 }
 
+// The platform draws a web page over every picture of the game (the privacy page), so the
+// pages of the screen are hidden while the panel shows: the panel and its "yes" are above them.
+void exitMenu::hidePagesBelow() {
+  coveredPages.clear();
+  if (stage::Scene* scene = stage().runningScene()) collectShownPages(*scene, coveredPages);
+  for (const auto& page : coveredPages) {
+    if (auto node = page.lock()) node->setVisible(false);
+  }
+}
+
+void exitMenu::showPagesAgain() {
+  for (const auto& page : coveredPages) {
+    if (auto node = page.lock()) node->setVisible(true);
+  }
+  coveredPages.clear();
+}
+
 void exitMenu::showPanel() {
   shown = true;
+  hidePagesBelow();
   setSceneTouch(stage(), false);
   if (panelTimeline != nullptr) panelTimeline->play(kExitInAnimation, false);
   if (dimmer != nullptr) dimmer->setVisible(true);
@@ -136,6 +163,7 @@ void exitMenu::showPanel() {
 
 void exitMenu::hidePanelByKey() {
   shown = false;
+  showPagesAgain();
   stage::after(this, 1.5, [this] { releaseSceneTouch(stage().settings()); });
   if (panelTimeline != nullptr) panelTimeline->play(kExitOutAnimation, false);
   if (dimmer != nullptr) dimmer->setVisible(false);
@@ -146,6 +174,7 @@ void exitMenu::hidePanelByKey() {
 
 void exitMenu::hidePanelByNo() {
   shown = false;
+  showPagesAgain();
   stage::after(this, 1.5, [this] { releaseSceneTouch(stage().settings()); });
   if (panelTimeline != nullptr) panelTimeline->play(kExitOutAnimation, false);
   if (dimmer != nullptr) dimmer->setVisible(false);

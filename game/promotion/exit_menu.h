@@ -4,6 +4,7 @@
 // "exitVisible" is true.
 
 #include <memory>
+#include <vector>
 
 #include "stage/layer.h"
 #include "stage/touch.h"
@@ -41,6 +42,8 @@ class exitMenu : public stage::Layer {
 
  private:
   void showPanel();
+  void hidePagesBelow();
+  void showPagesAgain();
   void storeHiddenUnlessShown();
   void hidePanelByKey();
   void hidePanelByNo();
@@ -59,6 +62,8 @@ class exitMenu : public stage::Layer {
   stage::Node* textNode = nullptr;
   stage::Node* yesButton = nullptr;
   stage::Node* noButton = nullptr;
+  // The web pages hidden while the panel shows.
+  std::vector<std::weak_ptr<stage::Node>> coveredPages;
   // Registered at a fixed priority, so it is not bound to this layer; removed with it.
   std::shared_ptr<stage::EventListenerKeyboard> keyListener;
 };

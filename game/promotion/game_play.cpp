@@ -6,6 +6,7 @@
 #include "promotion/promotion.h"
 #include "promotion/promotion_feed_names.h"
 #include "promotion/promotion_names.h"
+#include "promotion/promotion_owner.h"
 #include "promotion/root.h"
 #include "services/music.h"
 #include "services/music_names.h"
@@ -45,9 +46,9 @@ void GamePlay::createAllListener() {
 }
 
 void GamePlay::initGame() {
-  Promotion::instance()->callforMoreApps();
+  promotionOf(stage()).callforMoreApps();
   stage().settings().setBool(kHideTestBannerKey, true);
-  Root::getInstance()->hideAds(kBannerPlacement);
+  rootOf(stage()).hideAds(kBannerPlacement);
 
   auto root = stage::loadSceneNode(stage(), kMoreAppsFile);
   if (root == nullptr) {
@@ -107,8 +108,8 @@ void GamePlay::onTouchesCancelled(const std::vector<stage::Touch*>&) {}
 
 void GamePlay::closeScreen() {
   stage().settings().setBool(kMoreAppClickKey, true);
-  Root::getInstance()->loadAds(kBannerPlacement);
-  Root::getInstance()->showAds(kBannerPlacement);
+  rootOf(stage()).loadAds(kBannerPlacement);
+  rootOf(stage()).showAds(kBannerPlacement);
   stage().settings().setBool(kHideTestBannerKey, false);
   stage::after(this, 0.5, [this] { releaseSceneTouch(stage().settings()); });
   if (moreAppsTimeline != nullptr) moreAppsTimeline->play(kEmptyAnimation, false);

@@ -3,8 +3,10 @@
 #include <memory>
 
 #include "promotion/promotion_names.h"
+#include "promotion/promotion_owner.h"
 #include "promotion/root.h"
 #include "stage/actions.h"
+#include "stage/event_listener.h"
 #include "stage/menu.h"
 #include "stage/progress_bar.h"
 #include "stage/sprite.h"
@@ -19,6 +21,16 @@ namespace {
 stage::Size visibleSize(const stage::Stage& stage) {
   const stage::View* view = stage.view();
   return view != nullptr ? view->visibleSize() : stage::Size{960, 640};
+}
+
+// Drawn over the screen and its banner, the overlay claims and swallows every touch while it is
+// up, so nothing that it hides answers one (the banner's multi-touch listener sees only
+// unswallowed touches): no link of a banner not yet drawn is opened.
+void takeEveryTouch(stage::Stage& stage, stage::Node* overlay) {
+  auto listener = stage::EventListenerTouchOneByOne::create();
+  listener->setSwallowTouches(true);
+  listener->onTouchBegan = [](stage::Touch*) { return true; };
+  stage.dispatcher().addEventListenerWithSceneGraphPriority(listener, overlay);
 }
 
 }  // namespace
@@ -36,10 +48,11 @@ void loadAd::showImage() {
   backdrop->setAnchorPoint({0, 0});
   overlayBackdrop = backdrop.get();
   hostLayer->addChild(backdrop, kOverlayLocalZ);
+  takeEveryTouch(stage(), overlayBackdrop);
 
   stage().settings().setBool(kBigBannerLoadKey, false);
   if (hostMenu != nullptr) hostMenu->setEnabled(false);
-  Root::getInstance()->loadAds(kFullScreenPlacement);
+  rootOf(stage()).loadAds(kFullScreenPlacement);
 
   const stage::Size visible = visibleSize(stage());
   barPosition = {visible.width / 2, visible.height / 2 - 34 * visible.height / 100};
@@ -68,7 +81,7 @@ void loadAd::showImage() {
   if (useCase != 1 && useCase != 2) return;
   fillBar(static_cast<float>(fillSeconds));
   stage::after(hostLayer, showSeconds + 1.0,
-               [] { Root::getInstance()->showAds(kFullScreenPlacement); });
+               [&stage = stage()] { rootOf(stage).showAds(kFullScreenPlacement); });
 }
 
 void loadAd::fillBar(float fillSeconds) {

@@ -19,7 +19,8 @@ namespace stablestyle {
 
 class Promotion {
  public:
-  // The client owned by the application of the process (AppDelegate::instance()).
+  // The client owned by the application made last (AppDelegate::instance()); screens use the one
+  // of their stage, promotionOf(stage).
   static Promotion* instance();
   // A client on `stage` that asks the server at `base` (the feeds' paths follow it).
   Promotion(stage::Stage& stage, std::string base);

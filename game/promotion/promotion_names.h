@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "services/music_names.h"
+
 namespace stablestyle::promotion_names {
 
 // The feed client's keys, which the banner and the more-apps screen read, are in
@@ -58,7 +60,7 @@ inline constexpr const char* kMoreAppsLayerName = "GamePlay";
 inline std::string moreAppsTileNode(int i) { return "exitAd_" + std::to_string(i); }
 
 // --- exit menu ----------------------------------------------------------------------------
-inline constexpr const char* kExitVisibleKey = "exitVisible";
+using music_names::kExitVisibleKey;
 inline constexpr const char* kIsOnMainKey = "isOnMain";
 inline constexpr const char* kExitImageReadyKey = "downloadExitImageComplete";
 inline constexpr const char* kDimmerFile = "Armatures/black.csb";

@@ -12,8 +12,8 @@ namespace stablestyle {
 
 class Root {
  public:
-  // The bridge owned by the application of the process (AppDelegate::instance()), made on
-  // first use.
+  // The bridge owned by the application made last (AppDelegate::instance()), made on first
+  // use; screens use the one of their stage, rootOf(stage).
   static Root* getInstance();
   // A bridge to the host of `stage`; asks the host for the device id.
   explicit Root(stage::Stage& stage);

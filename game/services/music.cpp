@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "promotion/promotion_names.h"
 #include "services/grown_up_names.h"
 #include "services/music_names.h"
 #include "stage/actions.h"
@@ -152,7 +151,7 @@ void Music::hideSoundBtn() {
 // While the exit panel shows it holds the lock: a release that was on its way (a closed banner's
 // or more-apps screen's, an earlier hide's) would open play under the panel.
 void releaseSceneTouch(stage::Settings& settings) {
-  if (settings.getBool(promotion_names::kExitVisibleKey, false)) return;
+  if (settings.getBool(music_names::kExitVisibleKey, false)) return;
   settings.setBool(kTouchStateKey, true);
 }
 

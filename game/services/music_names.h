@@ -5,6 +5,8 @@ namespace stablestyle::music_names {
 
 inline constexpr const char* kSoundStateKey = "soundState";
 inline constexpr const char* kTouchStateKey = "touchState";
+// True while the exit menu shows (written by the exit menu, read by the back key's handlers).
+inline constexpr const char* kExitVisibleKey = "exitVisible";
 
 inline constexpr const char* kSoundOnPicture = "soundOn.png";
 inline constexpr const char* kSoundOffPicture = "soundOff.png";

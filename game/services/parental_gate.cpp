@@ -1,5 +1,7 @@
 #include "services/parental_gate.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "services/grown_up_names.h"
@@ -15,31 +17,24 @@ using namespace grown_up_names;
 
 namespace {
 
-// A sum a grown-up reads in its picture, its answer and the two wrong ones shown beside it.
-struct GateQuestion {
-  int right;
-  std::array<int, 2> wrong;
-};
-
-// Question n is drawn in gateQuestionPicture(n).
-constexpr std::array<GateQuestion, 6> kGateQuestions = {{
-    {12, {10, 15}},  // seven plus five
-    {14, {12, 16}},  // six plus eight
-    {13, {11, 15}},  // nine plus four
-    {16, {14, 18}},  // eight plus eight
-    {11, {13, 10}},  // five plus six
-    {18, {16, 17}},  // nine plus nine
-}};
-
+// Where the parts sit, in design points: the panel's middle is the screen's.
 constexpr stage::Vec2 kCentre{480, 320};
-constexpr stage::Vec2 kQuestionPosition{480, 392};
-constexpr std::array<stage::Vec2, 3> kAnswerSlots = {{{340, 250}, {480, 250}, {620, 250}}};
-constexpr stage::Vec2 kCrossPosition{752, 500};
-// A second tap of a quick double tap on an answer lands on nothing below.
+constexpr std::array<stage::Vec2, 3> kQuestionLines = {{{480, 494}, {480, 452}, {480, 408}}};
+constexpr std::array<stage::Vec2, 2> kBoxSlots = {{{440, 322}, {520, 322}}};
+constexpr stage::Vec2 kDeletePosition{624, 322};
+// Two rows of five keys, 1 to 5 over 6 to 9 and 0, as on a phone's number row.
+constexpr std::array<int, 10> kKeyOrder = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0};
+constexpr float kKeysLeft = 288, kKeyStep = 96, kTopRow = 220, kBottomRow = 124;
+constexpr stage::Vec2 kLockedPosition{480, 452};
+constexpr stage::Vec2 kSecondsPosition{480, 240};
+constexpr stage::Vec2 kCrossPosition{812, 582};
+// The answer has two digits: the second one typed is the attempt.
+constexpr std::size_t kAnswerDigits = 2;
+// A second tap of a quick double tap on a key lands on nothing below.
 constexpr double kAfterCloseSeconds = 0.5;
 
 bool hits(const stage::Node* node, stage::Vec2 point) {
-  return node != nullptr && node->boundingBox().contains(point);
+  return node != nullptr && node->isVisible() && node->boundingBox().contains(point);
 }
 
 }  // namespace
@@ -75,63 +70,82 @@ bool ParentalGate::init() {
 
   dimmer = addPart(kDimmerPicture, "gateDimmer", kCentre);
   gatePanel = addPart(kGatePanelPicture, "gatePanel", kCentre);
-  gateQuestion = addPart(gateQuestionPicture(0).c_str(), "gateQuestion", kQuestionPosition);
-  rightAnswerButton = addPart(gateAnswerPicture(kGateQuestions[0].right).c_str(),
-                              "rightAnswerButton", kAnswerSlots[0]);
-  for (std::size_t i = 0; i < wrongAnswerButtons.size(); ++i) {
-    wrongAnswerButtons[i] =
-        addPart(gateAnswerPicture(kGateQuestions[0].wrong[i]).c_str(),
-                ("wrongAnswerButton" + std::to_string(i)).c_str(), kAnswerSlots[i + 1]);
+  questionLines[0] = addPart(kGateWhatIsPicture, "gateWhatIs", kQuestionLines[0]);
+  questionLines[1] =
+      addPart(gateNumberPicture(kGateLowestNumber), "gateFirstNumber", kQuestionLines[1]);
+  questionLines[2] =
+      addPart(gatePlusPicture(kGateLowestNumber), "gateSecondNumber", kQuestionLines[2]);
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    boxes[i] = addPart(kGateBoxPicture, "gateBox" + std::to_string(i), kBoxSlots[i]);
   }
+  addKeypad();
+  gateDelete = addPart(kGateDeletePicture, "gateDelete", kDeletePosition);
+  gateLocked = addPart(kGateLockedPicture, "gateLocked", kLockedPosition);
+  gateSeconds = addPart(kGateSecondsPicture, "gateSeconds", kSecondsPosition);
   gateCross = addPart(kCrossPicture, "gateCross", kCrossPosition);
+  showMode(Mode::hidden);
 
   listenToTouchDowns(stage(), this);
   return true;
 }
 
 // Global z-order belongs to one node, so every part carries the gate's own.
-stage::Sprite* ParentalGate::addPart(const char* picture, const char* name, stage::Vec2 position) {
-  stage::Sprite* sprite = addNamedSprite(stage(), this, picture, name, position);
+stage::Sprite* ParentalGate::addPart(const std::string& picture, const std::string& name,
+                                     stage::Vec2 position) {
+  stage::Sprite* sprite = addNamedSprite(stage(), this, picture.c_str(), name, position);
   sprite->setGlobalZOrder(kGateGlobalZ);
   return sprite;
 }
 
-void ParentalGate::ask(std::function<void()> passed) {
-  if (shown) return;
-  onPassed = std::move(passed);
-  const std::size_t n = stage().random()() % kGateQuestions.size();
-  const std::size_t rightSlot = stage().random()() % kAnswerSlots.size();
-  const GateQuestion& question = kGateQuestions[n];
-  gateQuestion->setTexture(gateQuestionPicture(static_cast<int>(n)));
-  rightAnswerButton->setTexture(gateAnswerPicture(question.right));
-  rightAnswerButton->setPosition(kAnswerSlots[rightSlot]);
-  std::size_t slot = 0;
-  for (std::size_t i = 0; i < wrongAnswerButtons.size(); ++i, ++slot) {
-    if (slot == rightSlot) ++slot;
-    wrongAnswerButtons[i]->setTexture(gateAnswerPicture(question.wrong[i]));
-    wrongAnswerButtons[i]->setPosition(kAnswerSlots[slot]);
+void ParentalGate::addKeypad() {
+  for (std::size_t slot = 0; slot < kKeyOrder.size(); ++slot) {
+    const int digit = kKeyOrder[slot];
+    const stage::Vec2 at{kKeysLeft + kKeyStep * static_cast<float>(slot % 5),
+                         slot < 5 ? kTopRow : kBottomRow};
+    keys[digit] = addPart(gateKeyPicture(digit), "gateKey" + std::to_string(digit), at);
   }
+}
 
-  shown = true;
+void ParentalGate::ask(std::function<void()> passed) {
+  if (isShown()) return;
+  onPassed = std::move(passed);
   touchWasEnabled = isSceneTouchEnable();
   disableSceneTouch();
   setVisible(true);
   playEffect(music_names::kSelectionSound, false);
-  traceGate("shown");
+  const double locked = lock.secondsLeft();
+  if (locked > 0) {
+    showLock(nullptr, locked);
+  } else {
+    showQuestion();
+  }
 }
 
 bool ParentalGate::onTouchBegan(stage::Touch* touch) {
-  if (!shown) return stage().time() < closedAt + kAfterCloseSeconds;
+  if (!isShown()) return stage().time() < closedAt + kAfterCloseSeconds;
   const stage::Vec2 point = convertToNodeSpace(touch->getLocation());
   if (hits(gateCross, point)) {
     refuse("cross");
-  } else if (hits(rightAnswerButton, point)) {
-    pass();
-  } else if (hits(wrongAnswerButtons[0], point) || hits(wrongAnswerButtons[1], point)) {
-    refuse("answer");
+  } else if (hits(gateDelete, point)) {
+    takeBackDigit();
+  } else {
+    const auto key = std::find_if(keys.begin(), keys.end(),
+                                  [point](const stage::Sprite* k) { return hits(k, point); });
+    if (key != keys.end()) press(static_cast<int>(key - keys.begin()));
   }
   // Every touch while the panel is up is the gate's: nothing below sees it.
   return true;
+}
+
+void ParentalGate::update(float dt) {
+  stage::Layer::update(dt);
+  if (mode != Mode::locked) return;
+  const double left = lock.secondsLeft();
+  if (left > 0) {
+    showLock(nullptr, left);
+  } else {
+    showQuestion();
+  }
 }
 
 // No tap follows a key: the screen takes touches again at once.
@@ -140,13 +154,90 @@ void ParentalGate::onBackKey() {
   closedAt = -1;
 }
 
+// Another sum than the one asked last; the numbers come from the stage's seeded random source.
+ParentalGate::Question ParentalGate::drawQuestion() {
+  constexpr unsigned span = kGateHighestNumber - kGateLowestNumber + 1;
+  Question next;
+  do {
+    next.first = kGateLowestNumber + static_cast<int>(stage().random()() % span);
+    next.second = kGateLowestNumber + static_cast<int>(stage().random()() % span);
+  } while (next == asked);
+  return next;
+}
+
+void ParentalGate::showQuestion() {
+  asked = drawQuestion();
+  questionLines[1]->setTexture(gateNumberPicture(asked.first));
+  questionLines[2]->setTexture(gatePlusPicture(asked.second));
+  typed.clear();
+  showInBoxes(typed);
+  showMode(Mode::question);
+  traceGate("shown");
+}
+
+// The boxes count the whole seconds left, rounded up (60 when it locks, 1 in its last second);
+// traced when the notice comes up.
+void ParentalGate::showLock(const char* by, double secondsLeft) {
+  const int seconds = std::clamp(static_cast<int>(std::ceil(secondsLeft - 1e-6)), 1, 99);
+  const bool comingUp = mode != Mode::locked;
+  if (comingUp || seconds != secondsShown) showInBoxes({seconds / 10, seconds % 10});
+  secondsShown = seconds;
+  showMode(Mode::locked);
+  if (comingUp) traceGate("locked", by, seconds);
+}
+
+void ParentalGate::showMode(Mode shown) {
+  mode = shown;
+  for (stage::Sprite* line : questionLines) line->setVisible(shown == Mode::question);
+  for (stage::Sprite* key : keys) key->setVisible(shown == Mode::question);
+  gateDelete->setVisible(shown == Mode::question);
+  gateLocked->setVisible(shown == Mode::locked);
+  gateSeconds->setVisible(shown == Mode::locked);
+}
+
+void ParentalGate::press(int digit) {
+  playEffect(music_names::kSelectionSound, false);
+  typed.push_back(digit);
+  showInBoxes(typed);
+  if (typed.size() < kAnswerDigits) return;
+  if (typed[0] * 10 + typed[1] == asked.first + asked.second) {
+    pass();
+  } else {
+    answerWrong();
+  }
+}
+
+void ParentalGate::takeBackDigit() {
+  if (typed.empty()) return;
+  playEffect(music_names::kSelectionSound, false);
+  typed.pop_back();
+  showInBoxes(typed);
+}
+
+void ParentalGate::showInBoxes(const std::vector<int>& digits) {
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    boxes[i]->setTexture(i < digits.size() ? gateBoxPicture(digits[i]) : kGateBoxPicture);
+  }
+}
+
 void ParentalGate::pass() {
+  lock.countRightAnswer();
   close();
   playEffect(music_names::kSelectionSound, false);
   traceGate("passed");
   std::function<void()> then = std::move(onPassed);
   onPassed = nullptr;
   if (then) then();
+}
+
+// The last wrong answer of a row locks the gate: the panel stays up and shows the lock, and
+// asks again (for what it was asked) when the minute is over.
+void ParentalGate::answerWrong() {
+  if (lock.countWrongAnswer()) {
+    showLock("answer", GateLock::kLockSeconds);
+  } else {
+    refuse("answer");
+  }
 }
 
 void ParentalGate::refuse(const char* by) {
@@ -157,15 +248,17 @@ void ParentalGate::refuse(const char* by) {
 
 // Gives the touch lock back as it was, unless something released it meanwhile.
 void ParentalGate::close() {
-  shown = false;
+  mode = Mode::hidden;
+  typed.clear();
   closedAt = stage().time();
   setVisible(false);
   if (touchWasEnabled) enableSceneTouch();
 }
 
-void ParentalGate::traceGate(const char* state, const char* by) {
+void ParentalGate::traceGate(const char* state, const char* by, int seconds) {
   stage::TraceFields fields = {{"state", state}};
   if (by != nullptr) fields["by"] = by;
+  if (seconds >= 0) fields["seconds"] = seconds;
   stage().trace().emit(kGateEvent, std::move(fields));
 }
 

@@ -1,25 +1,18 @@
 #include "services/way_out.h"
 
+#include <utility>
+
 #include "services/parental_gate.h"
 #include "stage/stage.h"
 
 namespace stablestyle {
 
-namespace {
-
-// Main thread only, like everything in the game.
-int openingDepth = 0;
-
-}  // namespace
-
-void leaveGame(stage::Stage& stage, const std::string& url) {
-  askGrownUp(stage, [&stage, url] {
-    ++openingDepth;
-    stage.urls().open(url);
-    --openingDepth;
+void guardTheWayOut(stage::Stage& stage) {
+  stage.urls().setGuard([&stage](const std::string&, std::function<void()> open) {
+    askGrownUp(stage, std::move(open));
   });
 }
 
-bool isLeavingGame() { return openingDepth > 0; }
+void leaveGame(stage::Stage& stage, const std::string& url) { stage.urls().open(url); }
 
 }  // namespace stablestyle

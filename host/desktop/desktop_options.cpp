@@ -19,6 +19,7 @@ const std::map<std::string, Field>& valueOptions() {
       {"--trace", &DesktopOptions::trace},
       {"--shots", &DesktopOptions::shots},
       {"--promotion-base", &DesktopOptions::promotionBase},
+      {"--renderer", &DesktopOptions::renderer},
   };
   return table;
 }
@@ -44,6 +45,8 @@ std::optional<DesktopOptions> parseOptions(const std::vector<std::string>& args,
       o.noRender = true;
     } else if (a == "--parental-gate") {
       o.parentalGate = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--seed" || valueOptions().contains(a)) {
@@ -58,6 +61,9 @@ std::optional<DesktopOptions> parseOptions(const std::vector<std::string>& args,
           error = "--seed needs a whole number from 0 to 4294967295, not \"" + value + "\"";
           return std::nullopt;
         }
+      } else if (a == "--scene" && value.empty()) {
+        error = "--scene needs the name of a screen";
+        return std::nullopt;
       } else {
         o.*valueOptions().at(a) = value;
       }
@@ -65,6 +71,10 @@ std::optional<DesktopOptions> parseOptions(const std::vector<std::string>& args,
       error = "unknown option \"" + a + "\"";
       return std::nullopt;
     }
+  }
+  if (o.renderer != "sdl" && o.renderer != "gles") {
+    error = "--renderer is sdl or gles, not \"" + o.renderer + "\"";
+    return std::nullopt;
   }
   return o;
 }
@@ -82,8 +92,12 @@ std::string usage() {
          "  --trace FILE          write the trace as JSON Lines\n"
          "  --shots DIR           where the script's shots go\n"
          "  --promotion-base URL  base address of the promotion server\n"
+         "  --renderer sdl|gles   the window's renderer: SDL's (default) or OpenGL ES 2, the\n"
+         "                        phone's (headless runs draw with the software renderer)\n"
          "  --parental-gate       a grown-up's question before a link leaves the game (stored\n"
-         "                        as the setting \"parentalGate\")\n";
+         "                        as the setting \"parentalGate\")\n"
+         "  --verbose             the game's debug log lines on stderr too (also when the\n"
+         "                        environment variable STABLESTYLE_VERBOSE is set, not 0)\n";
 }
 
 }  // namespace stablestyle::desktop

@@ -19,7 +19,9 @@ struct DesktopOptions {
   std::string trace;   // JSON Lines trace file
   std::string shots;   // where `shot` writes
   std::string promotionBase;
-  bool parentalGate = false;  // stores true under "parentalGate" before the game launches
+  bool parentalGate = false;     // stores true under "parentalGate" before the game launches
+  bool verbose = false;          // debug log lines on stderr too (they always go to the trace)
+  std::string renderer = "sdl";  // the window's: "sdl" (SDL_Renderer) or "gles" (OpenGL ES 2)
   bool help = false;
 };
 

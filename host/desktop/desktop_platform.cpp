@@ -5,6 +5,10 @@
 #include "curl/curl_download_transport.h"
 #include "curl/curl_http_transport.h"
 #include "desktop_ports.h"
+#include "desktop_url_opener.h"
+#if defined(STABLESTYLE_DESKTOP_GLES)
+#include "gles_window_renderer.h"
+#endif
 #include "headless/headless_platform.h"
 #include "sdl/sdl_audio.h"
 #include "sdl/sdl_image_decoder.h"
@@ -12,12 +16,25 @@
 #include "sdl/sdl_renderer.h"
 #include "sdl/sdl_window.h"
 #include "sqlite/sqlite_settings_store.h"
+#include "stage/system_wall_clock.h"
 #include "transfer_gate.h"
 
 namespace stablestyle::desktop {
 namespace {
 
 void addRenderer(DesktopPlatform& out, RunMode mode, stage::sdl::SdlWindow* window) {
+  if (mode == RunMode::window && window->renderer() == nullptr) {  // a GL ES context
+#if defined(STABLESTYLE_DESKTOP_GLES)
+    auto renderer = std::make_unique<GlesWindowRenderer>(*window);
+    out.rendererReports = &renderer->reporter();
+    out.platform.renderer = std::move(renderer);
+    return;
+#else
+    out.note = "built without the GL ES renderer: frames are not drawn";
+    out.platform.renderer = std::make_unique<stage::headless::NullRenderer>();
+    return;
+#endif
+  }
   if (mode == RunMode::window) {
     auto renderer = std::make_unique<stage::sdl::SdlRenderer>(window->renderer(),
                                                               stage::sdl::SdlRenderer::Options{});
@@ -44,6 +61,7 @@ DesktopPlatform makeDesktopPlatform(RunMode mode, stage::sdl::SdlWindow* window,
   DesktopPlatform out;
   stage::Platform& p = out.platform;
   auto log = std::make_unique<StderrLogSink>();
+  out.stderrLog = log.get();
   addRenderer(out, mode, window);
   if (mode == RunMode::noRender) {
     p.images = std::make_unique<stage::headless::PictureSizeReader>();
@@ -70,6 +88,12 @@ DesktopPlatform makeDesktopPlatform(RunMode mode, stage::sdl::SdlWindow* window,
   auto terminator = std::make_unique<DesktopTerminator>();
   out.terminator = terminator.get();
   p.terminator = std::move(terminator);
+  // Headless runs are on virtual time, the calendar too, so that their traces replay.
+  if (mode == RunMode::window) {
+    p.wallClock = std::make_unique<stage::SystemWallClock>();
+  } else {
+    p.wallClock = std::make_unique<stage::headless::VirtualWallClock>();
+  }
   p.log = std::move(log);
   p.assetRoot = assetRoot;
   p.writableDir = writableDir;

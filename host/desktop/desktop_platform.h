@@ -1,6 +1,7 @@
 #pragma once
 // The ports of one run of the desktop program, by mode:
-//   window     SDL renderer of the window, SDL2_image, SDL2_mixer (silent without a device)
+//   window     SDL renderer of the window (or, --renderer gles, the GL ES renderer in the
+//              window's OpenGL ES 2 context), SDL2_image, SDL2_mixer (silent without a device)
 //   headless   SDL software renderer on an offscreen surface (real pixels), SDL2_image, a
 //              recording audio port (virtual time has nothing to play along with)
 //   no-render  null renderer (captures fail), picture sizes from file headers, recording audio
@@ -12,14 +13,17 @@
 
 #include "stage/platform.h"
 
-namespace stage::sdl {
+namespace stage {
 class Reporter;
+}  // namespace stage
+namespace stage::sdl {
 class SdlWindow;
 }  // namespace stage::sdl
 
 namespace stablestyle::desktop {
 
 class DesktopTerminator;
+class StderrLogSink;
 class TransferGate;
 
 enum class RunMode { window, headless, noRender };
@@ -28,9 +32,10 @@ struct DesktopPlatform {
   stage::Platform platform;
   // Non-owning views into the ports above.
   DesktopTerminator* terminator = nullptr;
-  stage::sdl::Reporter* rendererReports = nullptr;  // null without an SDL renderer
-  stage::sdl::Reporter* audioReports = nullptr;     // null without SDL audio
-  std::shared_ptr<TransferGate> transfers;          // the headless modes' gate, else null
+  StderrLogSink* stderrLog = nullptr;
+  stage::Reporter* rendererReports = nullptr;  // null without an SDL renderer
+  stage::Reporter* audioReports = nullptr;     // null without SDL audio
+  std::shared_ptr<TransferGate> transfers;     // the headless modes' gate, else null
   std::string note;  // what could not be had (the offscreen renderer), for the log
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // The desktop program's own ports:
-//   - StderrLogSink: one "[level] text" line a log line;
-//   - DesktopUrlOpener: logs every address; in window mode hands http(s) ones to xdg-open;
+//   - StderrLogSink: one "[level] text" line a log line; debug lines only when asked for (they
+//     reach the trace through the stage's log either way);
 //   - DesktopHostCalls: logs the host activity's static calls (no host app here) and answers
 //     getUniqueID-style string calls with a fixed device id;
 //   - DesktopTerminator: records the status; the main loop ends and the process exits with it.
@@ -16,17 +16,10 @@ namespace stablestyle::desktop {
 class StderrLogSink : public stage::LogSink {
  public:
   void write(stage::LogLevel level, const std::string& text) override;
-};
-
-class DesktopUrlOpener : public stage::UrlOpener {
- public:
-  // `launch`: run xdg-open for http and https addresses.
-  DesktopUrlOpener(stage::LogSink& log, bool launch) : log_(log), launch_(launch) {}
-  bool open(const std::string& url) override;
+  void showDebug(bool show) { showDebug_ = show; }
 
  private:
-  stage::LogSink& log_;
-  bool launch_;
+  bool showDebug_ = false;
 };
 
 class DesktopHostCalls : public stage::HostCalls {

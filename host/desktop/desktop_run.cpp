@@ -29,6 +29,8 @@ namespace {
 
 constexpr const char* kDemoSceneName = "demo";
 constexpr double kUnscriptedHeadlessSeconds = 30;
+// The window's icon in the asset pack (also the installed program's icon).
+constexpr const char* kWindowIcon = "desktop/stablestyle.png";
 
 void say(const std::string& text) { std::fprintf(stderr, "stablestyle: %s\n", text.c_str()); }
 
@@ -112,6 +114,13 @@ void attachReports(stage::Stage& stage, const DesktopPlatform& dp) {
   if (!dp.note.empty()) stage.log().warning("%s", dp.note.c_str());
 }
 
+void showIcon(stage::sdl::SdlWindow& window, const std::string& assets, stage::Stage& stage) {
+  std::string error;
+  if (!window.setIcon(assets + "/" + kWindowIcon, error)) {
+    stage.log().warning("window: %s", error.c_str());
+  }
+}
+
 int runLoop(const DesktopOptions& o, const Script& script, std::size_t first, stage::Stage& stage,
             ScriptDriver& driver, FrameLoop& loop, bool windowed) {
   if (!o.script.empty()) {
@@ -147,7 +156,11 @@ int runProgram(const DesktopOptions& o) {
   std::unique_ptr<stage::sdl::SdlWindow> window;
   if (mode == RunMode::window) {
     std::string error = "no display ($DISPLAY is not set)";
-    if (hasDisplay()) window = stage::sdl::SdlWindow::open("Stable Style", 960, 640, error);
+    const auto graphics = o.renderer == "gles" ? stage::sdl::SdlWindow::Graphics::glesContext
+                                               : stage::sdl::SdlWindow::Graphics::sdlRenderer;
+    if (hasDisplay()) {
+      window = stage::sdl::SdlWindow::open("Stable Style", 960, 640, error, graphics);
+    }
     if (!window) {
       say(error + ": running headless");
       mode = RunMode::headless;
@@ -168,10 +181,12 @@ int runProgram(const DesktopOptions& o) {
 
   DesktopPlatform dp = makeDesktopPlatform(mode, window.get(), o.assets, *writable);
   DesktopTerminator* terminator = dp.terminator;
+  dp.stderrLog->showDebug(o.verbose);
   stage::Stage stage(std::move(dp.platform));
   if (traceFile)
     stage.trace().addSink([t = traceFile.get()](const stage::TraceEvent& e) { t->write(e); });
   attachReports(stage, dp);
+  if (window) showIcon(*window, o.assets, stage);
   stage.seedRandom(o.seed ? *o.seed : std::random_device{}());
 
   Launch launch = chooseApplication(o);

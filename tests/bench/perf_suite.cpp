@@ -2,17 +2,29 @@
 // interleaved, and prints the table). Each command measures one figure once and prints it as a
 // number on stdout:
 //   sprites software|opengl ours|sdl COUNT FRAMES    ms a drawn frame of COUNT sprites
-//   game-frame software|opengl playing|banner unblended|blended FRAMES
+//   gles-sprites COUNT FRAMES                        the same through the GL ES renderer
+//   game-frame software|opengl|gles playing|banner unblended|blended FRAMES
 //                                                    ms a drawn frame of the cleaning scene
-//   scene-entry ours|decode                          ms from entering the cleaning scene to
-//                                                    its first drawn frame (with the decode
-//                                                    pool); or decoding exactly the pictures
-//                                                    that frame draws, one thread
+//   scene-entry SCENE ours|decode                    the steady clock (s) when the first frame
+//                                                    of a launch into SCENE is drawn (with the
+//                                                    decode pool); or ms decoding exactly the
+//                                                    pictures that frame draws with SDL2_image,
+//                                                    one thread
+//   screen-frame software|opengl SCENE SCRIPT ours|sdl FRAMES
+//                                                    ms a steady frame of a screen (SCENE, then
+//                                                    SCRIPT), or of its visible draw list drawn
+//                                                    straight through SDL
+//   fill SCENE SCRIPT before|after                   pixels a frame fills, in screens, before
+//                                                    or after hidden quads are culled
+//   reentry-decodes                                  decodes of pictures decoded before in the
+//                                                    run, over scene switches that re-enter
+//   window-rss PASSES FIRST AGAIN                    resident MB after each pass of the tour in
+//                                                    a window
 //   settings-write ours|sqlite WRITES                microseconds a committed settings write
 //   heap-switches SWITCHES                           bytes the heap grew over that many
 //                                                    switches into the cleaning scene
 //   idle-allocs FRAMES                               allocations a drawn idle frame
-//   draw-list sprites COUNT FILE | cleaning playing|banner FILE
+//   draw-list sprites COUNT FILE | screen SCENE SCRIPT visible|all FILE
 //                                                    writes a frame's draw list (pictures and
 //                                                    quads, tests/bench/love/main.lua draws it)
 // "opengl" needs a display (the suite starts Xvfb).
@@ -22,23 +34,30 @@
 #include <execinfo.h>
 #include <malloc.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <new>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/app_entry.h"
+#include "desktop_memory.h"
 #include "desktop_platform.h"
 #include "frame_loops.h"
+#include "gles_bench.h"
 #include "script_driver.h"
 #include "script_parser.h"
 #include "sdl/sdl_image_decoder.h"
@@ -190,14 +209,17 @@ struct Game {
   std::unique_ptr<desktop::FrameLoop> loop;
   std::unique_ptr<desktop::ScriptDriver> driver;
 
-  // `wrap` may replace the platform's renderer before the stage is made.
+  // `wrap` may replace the platform's renderer before the stage is made. The promotion feed is
+  // fetched from STAGE_PROMOTION_BASE when set (the suite serves the demonstration feed).
   Game(const std::string& kind, bool unblended,
-       const std::function<void(stage::Platform&)>& wrap = {}) {
+       const std::function<void(stage::Platform&)>& wrap = {},
+       const std::string& firstScene = "cleaning") {
     desktop::RunMode mode = desktop::RunMode::headless;
-    if (kind == "opengl") {
+    if (kind == "opengl" || kind == "gles") {
       std::string error;
       SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-      window = stage::sdl::SdlWindow::open("perf", 960, 640, error);
+      window = kind == "gles" ? glesbench::openWindow(error)
+                              : stage::sdl::SdlWindow::open("perf", 960, 640, error);
       if (!window) fail("no window: " + error);
       mode = desktop::RunMode::window;
     } else if (kind == "none") {
@@ -218,8 +240,10 @@ struct Game {
     if (wrap) wrap(dp.platform);
     stage = std::make_unique<stage::Stage>(std::move(dp.platform));
     stage->seedRandom(7);
+    const char* base = std::getenv("STAGE_PROMOTION_BASE");
     app = stablestyle::makeApplication(
-        [](stage::Stage& s) { return stablestyle::makeSceneByName(s, "cleaning"); });
+        [firstScene](stage::Stage& s) { return stablestyle::makeSceneByName(s, firstScene); },
+        base ? base : "");
     loop = std::make_unique<desktop::HeadlessLoop>(*stage, dp.transfers.get());
     driver = std::make_unique<desktop::ScriptDriver>(*stage, *app, *loop, data.path());
     stage->setSurfaceAttributes(app->surfaceAttributes());
@@ -266,37 +290,358 @@ class RecordingRenderer : public stage::Renderer {
   std::unique_ptr<stage::Renderer> inner_;
 };
 
-// Entering the cleaning scene (from the launch, as the program does) and drawing its first
-// frame with the software renderer and the decode pool a window has; "decode" decodes the
-// pictures of that frame with the same decoder on this thread.
-int sceneEntry(const std::string& mode) {
+// Launching into SCENE (as the program does) and drawing its first frame with the software
+// renderer and the decode pool a window has: "ours" prints the steady clock's seconds when
+// that frame is drawn (the suite subtracts the moment it started the process); "decode"
+// decodes the pictures of that frame with SDL2_image (libpng and zlib) on this thread, in ms.
+int sceneEntry(const std::string& scene, const std::string& mode) {
   RecordingRenderer* recorder = nullptr;
-  Game game("software", true, [&](stage::Platform& platform) {
-    auto options = stage::sdl::OffscreenRenderer::defaultOptions();
-    options.decodeWorkers = stage::DecodePool::workersFor(std::thread::hardware_concurrency());
-    std::string error;
-    platform.renderer = stage::sdl::OffscreenRenderer::create(960, 640, error, options);
-    if (!platform.renderer) fail(error);
-    auto wrapped = std::make_unique<RecordingRenderer>(std::move(platform.renderer));
-    recorder = wrapped.get();
-    platform.renderer = std::move(wrapped);
-  });
-  const auto start = Clock::now();
+  Game game(
+      "software", true,
+      [&](stage::Platform& platform) {
+        auto options = stage::sdl::OffscreenRenderer::defaultOptions();
+        options.decodeWorkers = stage::DecodePool::workersFor(std::thread::hardware_concurrency());
+        std::string error;
+        platform.renderer = stage::sdl::OffscreenRenderer::create(960, 640, error, options);
+        if (!platform.renderer) fail(error);
+        auto wrapped = std::make_unique<RecordingRenderer>(std::move(platform.renderer));
+        recorder = wrapped.get();
+        platform.renderer = std::move(wrapped);
+      },
+      scene);
   game.stage->stepFrame();
   game.stage->drawFrame();
-  const double entry = msSince(start);
   if (mode == "ours") {
-    std::printf("%.6f\n", entry);
+    const double now = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+    std::printf("%.6f\n", now);
     return 0;
   }
   const std::set<std::string> paths = recorder->paths;
-  stage::sdl::SdlImageDecoder decoder;
+  stage::sdl::SdlImageDecoder decoder(stage::sdl::SdlImageDecoder::Png::sdlImage);
   const auto decodeStart = Clock::now();
   for (const auto& p : paths) {
     if (!decoder.decode(p)) fail("cannot decode " + p);
   }
   std::printf("%.6f\n", msSince(decodeStart));
   std::fprintf(stderr, "perf_suite: %zu pictures in the first frame\n", paths.size());
+  return 0;
+}
+
+std::string readText(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) fail("cannot read " + path);
+  std::string text;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+  std::fclose(f);
+  return text;
+}
+
+// A software renderer on a surface for the game, kept at hand (its SDL renderer, its stats).
+struct Offscreen {
+  stage::sdl::OffscreenRenderer* out = nullptr;
+  std::function<void(stage::Platform&)> wrap(stage::sdl::SdlRenderer::Options options) {
+    return [this, options](stage::Platform& platform) {
+      std::string error;
+      auto made = stage::sdl::OffscreenRenderer::create(960, 640, error, options);
+      if (!made) fail(error);
+      out = made.get();
+      platform.renderer = std::move(made);
+    };
+  }
+};
+
+// A game at a screen: SCENE launched, SCRIPT played, a few frames drawn so that every picture
+// of the screen is decoded (and known opaque or not).
+struct Screen {
+  Offscreen offscreen;
+  std::unique_ptr<Game> game;
+  SDL_Renderer* sdl = nullptr;
+  Screen(const std::string& kind, const std::string& scene, const std::string& script) {
+    if (kind == "software") {
+      game = std::make_unique<Game>(
+          kind, true, offscreen.wrap(stage::sdl::OffscreenRenderer::defaultOptions()), scene);
+      sdl = offscreen.out->sdlRenderer();
+    } else {
+      game = std::make_unique<Game>(kind, true, std::function<void(stage::Platform&)>{}, scene);
+      sdl = game->window->renderer();
+    }
+    game->play(readText(script));
+    for (int i = 0; i < 5; ++i) game->stage->drawFrame();
+  }
+};
+
+// The quads of a list drawn straight through SDL, as a program of its own would: every
+// picture loaded with IMG_LoadTexture, each rectangle copied with SDL_RenderCopyExF, the other
+// quads drawn as geometry, solid ones filled; no other work.
+class StraightSdl {
+ public:
+  StraightSdl(SDL_Renderer* sdl, const stage::DrawList& list, bool smooth) : sdl_(sdl) {
+    for (const auto& q : list.quads()) {
+      Item item{q, nullptr};
+      if (q.texture) {
+        SDL_Texture*& t = textures_[q.texture->path()];
+        if (!t) {
+          t = IMG_LoadTexture(sdl, q.texture->path().c_str());
+          if (!t) fail("cannot load " + q.texture->path());
+          if (smooth) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        }
+        item.texture = t;
+        item.quad.texture = nullptr;
+      }
+      items_.push_back(item);
+    }
+  }
+  ~StraightSdl() {
+    for (auto& [path, t] : textures_) SDL_DestroyTexture(t);
+  }
+  void frame() {
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+    SDL_RenderClear(sdl_);
+    for (const Item& item : items_) draw(item);
+    SDL_RenderPresent(sdl_);
+  }
+
+ private:
+  struct Item {
+    stage::DrawQuad quad;
+    SDL_Texture* texture;
+  };
+  void draw(const Item& item) {
+    const stage::DrawQuad& q = item.quad;
+    SDL_FPoint p[4];
+    for (int i = 0; i < 4; ++i) p[i] = {q.corners[i].x, 640 - q.corners[i].y};
+    const SDL_BlendMode blend = q.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    const SDL_FPoint e1{p[1].x - p[0].x, p[1].y - p[0].y}, e2{p[0].x - p[3].x, p[0].y - p[3].y};
+    const bool rectangle = std::abs(e1.x * e2.x + e1.y * e2.y) < 1e-2f &&
+                           std::abs(p[2].x - p[1].x - (p[3].x - p[0].x)) < 0.01f &&
+                           std::abs(p[2].y - p[1].y - (p[3].y - p[0].y)) < 0.01f;
+    if (!item.texture && q.axisAligned) {
+      const SDL_FRect r{p[3].x, p[3].y, p[1].x - p[3].x, p[1].y - p[3].y};
+      SDL_SetRenderDrawBlendMode(sdl_, blend);
+      SDL_SetRenderDrawColor(sdl_, q.color.r, q.color.g, q.color.b, q.color.a);
+      SDL_RenderFillRectF(sdl_, &r);
+      return;
+    }
+    if (item.texture && rectangle) {
+      int tw = 0, th = 0;
+      SDL_QueryTexture(item.texture, nullptr, nullptr, &tw, &th);
+      const SDL_Rect src{int(std::lround(q.uv.minX() * tw)), int(std::lround(q.uv.minY() * th)),
+                         int(std::lround(q.uv.size.width * tw)),
+                         int(std::lround(q.uv.size.height * th))};
+      const float w = std::hypot(e1.x, e1.y), h = std::hypot(e2.x, e2.y);
+      const bool mirrored = e1.x * e2.y - e1.y * e2.x < 0;
+      const SDL_FPoint along = mirrored ? SDL_FPoint{-e1.x, -e1.y} : e1;
+      const float cx = (p[0].x + p[2].x) / 2, cy = (p[0].y + p[2].y) / 2;
+      const SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+      SDL_SetTextureColorMod(item.texture, q.color.r, q.color.g, q.color.b);
+      SDL_SetTextureAlphaMod(item.texture, q.color.a);
+      SDL_SetTextureBlendMode(item.texture, blend);
+      SDL_RenderCopyExF(sdl_, item.texture, &src, &dst,
+                        std::atan2(along.y, along.x) * 180.0 / 3.14159265358979, nullptr,
+                        mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+      return;
+    }
+    const SDL_Color c{q.color.r, q.color.g, q.color.b, q.color.a};
+    const float u0 = q.uv.minX(), u1 = q.uv.maxX(), v0 = q.uv.minY(), v1 = q.uv.maxY();
+    const SDL_Vertex v[4] = {
+        {p[0], c, {u0, v1}}, {p[1], c, {u1, v1}}, {p[2], c, {u1, v0}}, {p[3], c, {u0, v0}}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    if (item.texture)
+      SDL_SetTextureBlendMode(item.texture, blend);
+    else
+      SDL_SetRenderDrawBlendMode(sdl_, blend);
+    SDL_RenderGeometry(sdl_, item.texture, v, 4, indices, 6);
+  }
+
+  SDL_Renderer* sdl_;
+  std::map<std::string, SDL_Texture*> textures_;
+  std::vector<Item> items_;
+};
+
+// A steady frame of a screen: ours stepped and drawn (visit, culling and renderer), or its
+// visible draw list drawn straight through SDL on the same renderer.
+int screenFrame(const std::string& kind, const std::string& scene, const std::string& script,
+                const std::string& mode, int frames) {
+  Screen screen(kind, scene, script);
+  stage::Stage& st = *screen.game->stage;
+  double ms = 0;
+  if (mode == "ours") {
+    const auto start = Clock::now();
+    for (int i = 0; i < frames; ++i) {
+      st.stepFrame();
+      st.drawFrame();
+    }
+    ms = msSince(start) / frames;
+  } else {
+    stage::DrawList list;
+    st.collectDrawList(list);
+    StraightSdl straight(screen.sdl, list, kind != "software");
+    for (int i = 0; i < 5; ++i) straight.frame();
+    const auto start = Clock::now();
+    for (int i = 0; i < frames; ++i) straight.frame();
+    ms = msSince(start) / frames;
+  }
+  std::printf("%.6f\n", ms);
+  return 0;
+}
+
+// The area of quad `q` that falls on the 960 x 640 screen, in design points (its polygon
+// clipped to the screen).
+double areaOnScreen(const stage::DrawQuad& q) {
+  std::vector<stage::Vec2> poly(std::begin(q.corners), std::end(q.corners));
+  const auto clip = [&](auto inside, auto cut) {
+    std::vector<stage::Vec2> kept;
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+      const stage::Vec2 a = poly[i], b = poly[(i + 1) % poly.size()];
+      if (inside(a)) kept.push_back(a);
+      if (inside(a) != inside(b)) kept.push_back(cut(a, b));
+    }
+    poly = std::move(kept);
+  };
+  const auto atX = [](float x) {
+    return [x](stage::Vec2 a, stage::Vec2 b) {
+      const float t = (x - a.x) / (b.x - a.x);
+      return stage::Vec2{x, a.y + (b.y - a.y) * t};
+    };
+  };
+  const auto atY = [](float y) {
+    return [y](stage::Vec2 a, stage::Vec2 b) {
+      const float t = (y - a.y) / (b.y - a.y);
+      return stage::Vec2{a.x + (b.x - a.x) * t, y};
+    };
+  };
+  clip([](stage::Vec2 v) { return v.x >= 0; }, atX(0));
+  clip([](stage::Vec2 v) { return v.x <= 960; }, atX(960));
+  clip([](stage::Vec2 v) { return v.y >= 0; }, atY(0));
+  clip([](stage::Vec2 v) { return v.y <= 640; }, atY(640));
+  double twice = 0;
+  for (std::size_t i = 0; i < poly.size(); ++i) {
+    const stage::Vec2 a = poly[i], b = poly[(i + 1) % poly.size()];
+    twice += double(a.x) * b.y - double(b.x) * a.y;
+  }
+  return std::abs(twice) / 2;
+}
+
+// Pixels a frame of the screen fills, in screens (960 x 640): every quad of alpha above 0
+// ("before": what was drawn before hidden quads were culled), or what the culled list draws.
+int fill(const std::string& scene, const std::string& script, const std::string& mode) {
+  Screen screen("software", scene, script);
+  stage::Stage& st = *screen.game->stage;
+  st.setCullingHiddenQuads(mode != "before");
+  stage::DrawList list;
+  st.collectDrawList(list);
+  double area = 0;
+  for (const auto& q : list.quads()) {
+    if (q.color.a > 0) area += areaOnScreen(q);
+  }
+  std::printf("%.6f\n", area / (960.0 * 640.0));
+  return 0;
+}
+
+// Counts the decodes of each version of each picture file (its path, inode, size and time: a
+// file replaced on disk, a promotion picture downloaded again, is another version), from any
+// thread (the decode pool's workers call it too).
+class CountingDecoder : public stage::ImageDecoder {
+ public:
+  explicit CountingDecoder(stage::sdl::SdlImageDecoder::Png png) : inner_(png) {}
+  std::optional<stage::Size> size(const std::string& path) override { return inner_.size(path); }
+  std::optional<stage::Image> decode(const std::string& path) override {
+    struct stat st {};
+    std::string version = path;
+    if (::stat(path.c_str(), &st) == 0) {
+      version += " " + std::to_string(st.st_ino) + " " + std::to_string(st.st_size) + " " +
+                 std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+    }
+    {
+      std::lock_guard lock(mutex_);
+      ++counts_[version];
+    }
+    return inner_.decode(path);
+  }
+  std::map<std::string, int> counts() {
+    std::lock_guard lock(mutex_);
+    return counts_;
+  }
+
+ private:
+  stage::sdl::SdlImageDecoder inner_;
+  std::mutex mutex_;
+  std::map<std::string, int> counts_;
+};
+
+// Decodes of pictures already decoded in this run, over scene switches that re-enter scenes:
+// selection, cleaning, selection, cleaning, spa, selection, spa, each drawn for 2 s.
+int reentryDecodes() {
+  CountingDecoder counting(stage::sdl::SdlImageDecoder::Png::libdeflate);
+  auto options = stage::sdl::OffscreenRenderer::defaultOptions();
+  options.decoder = &counting;
+  Offscreen offscreen;
+  Game game("software", true, offscreen.wrap(options), "selection");
+  for (const char* next : {"", "cleaning", "selection", "cleaning", "spa", "selection", "spa"}) {
+    if (*next) game.stage->replaceScene(stablestyle::makeSceneByName(*game.stage, next), 0.5);
+    for (int i = 0; i < 60; ++i) {
+      game.loop->frame();
+      game.stage->drawFrame();
+    }
+  }
+  int again = 0, decodes = 0;
+  for (const auto& [path, n] : counting.counts()) {
+    decodes += n;
+    again += n - 1;
+    if (n > 1) std::fprintf(stderr, "perf_suite: decoded %d times: %s\n", n, path.c_str());
+  }
+  std::fprintf(stderr, "perf_suite: %d decodes of %zu picture files (each version)\n", decodes,
+               counting.counts().size());
+  std::printf("%d\n", again);
+  return 0;
+}
+
+// Resident memory of the process, in MB.
+double residentMb() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0;
+  long pages = 0, resident = 0;
+  if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+  std::fclose(f);
+  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The window's frame loop without pacing: every frame stepped, one in `every` drawn (and every
+// frame a capture or a shot needs).
+class UnpacedWindowLoop : public desktop::FrameLoop {
+ public:
+  UnpacedWindowLoop(stage::Stage& stage, int every) : stage_(stage), every_(every) {}
+  void frame() override {
+    stage_.stepFrame();
+    if (stage_.needsPixels() || ++frames_ % every_ == 0) stage_.drawFrame();
+  }
+  bool drawNow() override {
+    stage_.drawFrame();
+    return true;
+  }
+  bool finished() const override { return stage_.isEnded(); }
+
+ private:
+  stage::Stage& stage_;
+  int every_;
+  int frames_ = 0;
+};
+
+// A window run of PASSES passes of the tour (the first from launch, FIRST; the others from the
+// main menu where a pass ends, AGAIN), printing the resident memory after each pass in MB.
+int windowRss(int passes, const std::string& first, const std::string& again) {
+  desktop::returnLargeBuffersToTheSystem();
+  Game game("opengl", true, {}, "splash");
+  game.loop = std::make_unique<UnpacedWindowLoop>(*game.stage, 30);
+  game.driver =
+      std::make_unique<desktop::ScriptDriver>(*game.stage, *game.app, *game.loop, game.data.path());
+  const std::string firstText = readText(first), againText = readText(again);
+  for (int pass = 1; pass <= passes; ++pass) {
+    game.play(pass == 1 ? firstText : againText);
+    std::printf("%d %.3f\n", pass, residentMb());
+    std::fflush(stdout);
+  }
   return 0;
 }
 
@@ -404,10 +749,10 @@ void writeDrawList(const stage::DrawList& list, const std::string& file) {
 }
 
 int drawList(const std::vector<std::string>& a) {
-  if (a.size() < 4) fail("draw-list sprites COUNT FILE | cleaning playing|banner FILE");
-  const std::string& file = a[3];
+  if (a.size() < 4) fail("draw-list sprites COUNT FILE | screen SCENE SCRIPT visible|all FILE");
   stage::DrawList list;
   if (a[1] == "sprites") {
+    const std::string& file = a[3];
     stagetest::TempDir dir;
     const std::string into = std::filesystem::path(file).parent_path().string();
     std::vector<std::shared_ptr<const stage::Texture>> textures;
@@ -425,10 +770,11 @@ int drawList(const std::vector<std::string>& a) {
     writeDrawList(list, file);
     return 0;
   }
-  Game game("none", true);
-  game.play(a[2] == "banner" ? "wait 2.5\n" : "wait 2.5\ntap @cross\nwait 3.7\n");
-  game.stage->collectDrawList(list);
-  writeDrawList(list, file);
+  if (a[1] != "screen" || a.size() < 6) fail("draw-list screen SCENE SCRIPT visible|all FILE");
+  Screen screen("software", a[2], a[3]);
+  screen.game->stage->setCullingHiddenQuads(a[4] == "visible");
+  screen.game->stage->collectDrawList(list);
+  writeDrawList(list, a[5]);
   return 0;
 }
 
@@ -446,10 +792,20 @@ int main(int argc, char** argv) {
   int status = 2;
   if (command == "sprites")
     status = sprites(arg(1), arg(2), number(3), number(4));
+  else if (command == "gles-sprites")
+    status = glesbench::sprites(number(1), number(2));
   else if (command == "game-frame")
     status = gameFrame(arg(1), arg(2), arg(3), number(4));
   else if (command == "scene-entry")
-    status = sceneEntry(arg(1));
+    status = sceneEntry(arg(1), arg(2));
+  else if (command == "screen-frame")
+    status = screenFrame(arg(1), arg(2), arg(3), arg(4), number(5));
+  else if (command == "fill")
+    status = fill(arg(1), arg(2), arg(3));
+  else if (command == "reentry-decodes")
+    status = reentryDecodes();
+  else if (command == "window-rss")
+    status = windowRss(number(1), arg(2), arg(3));
   else if (command == "settings-write")
     status = settingsWrite(arg(1), number(2));
   else if (command == "heap-switches")

@@ -25,7 +25,8 @@ void BM_ParseAnimations(benchmark::State& state) {
     benchmark::DoNotOptimize(stage::parseSceneFile(doc, error));
   }
 }
-BENCHMARK(BM_ParseAnimations)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// 20,000 is about as many as a file within the 1 MiB limit holds.
+BENCHMARK(BM_ParseAnimations)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

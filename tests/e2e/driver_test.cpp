@@ -237,6 +237,25 @@ TEST_F(DriverTest, LeadingStoresArePresetBeforeTheFirstFrameAndPersist) {
   EXPECT_EQ(store.get("later"), stage::SettingValue(std::string("x y")));
 }
 
+// The game's debug lines always reach the trace; stderr gets them only when asked.
+TEST_F(DriverTest, DebugLinesGoToStderrOnlyWhenAskedForAndAlwaysToTheTrace) {
+  struct Case {
+    const char* options;
+    const char* env;
+    bool onStderr;
+  };
+  for (const Case& c :
+       {Case{"", "", false}, Case{"--verbose", "", true}, Case{"", "STABLESTYLE_VERBOSE=1", true},
+        Case{"", "STABLESTYLE_VERBOSE=0", false}}) {
+    SCOPED_TRACE(std::string(c.options) + c.env);
+    const ProgramRun r =
+        run("wait 1\n", std::string("--headless --scene main-menu ") + c.options, c.env);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(find(r, "log", {{"level", "debug"}})) << "the trace keeps the debug lines";
+    EXPECT_EQ(r.err.find("[debug] ") != std::string::npos, c.onStderr) << r.err;
+  }
+}
+
 TEST_F(DriverTest, WithoutADisplayItSaysSoAndRunsHeadless) {
   const ProgramRun r =
       run("wait 0.1\nshot nodisplay.png\n", "--scene demo", "env -u DISPLAY -u WAYLAND_DISPLAY");
@@ -262,6 +281,23 @@ TEST_F(DriverTest, ADirectoryGivenAsTheScriptIsAnError) {
                           " --script " + quoted(dir.path()));
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("the script " + dir.path() + " is not a file"), std::string::npos) << r.err;
+}
+
+TEST_F(DriverTest, AnEmptyOrUnknownScreenNameIsAnError) {
+  struct Case {
+    const char* scene;
+    const char* says;
+  } cases[] = {
+      {"''", "--scene needs the name of a screen"},
+      {"nowhere", "unknown scene \"nowhere\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    const Refusal r = start(std::string("--headless --assets ") + quoted(STAGE_ASSET_ROOT) +
+                            " --scene " + c.scene);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
 }
 
 // A trace that cannot be written whole (a full disk) is no successful run.

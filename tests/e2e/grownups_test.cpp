@@ -1,8 +1,9 @@
 // The grown-ups' part played by tests/e2e/grownups.script on the real `stablestyle` binary with
 // --parental-gate: two dress-up snapshots kept in the album and shown on the main menu, one
 // deleted after the gate; the sound settings behind the gate, the music switched off while the
-// effects play on; the rate-us store page opened only after the right answer. No "url" comes
-// without a "gate passed" before it. The screenshots are kept in <build>/e2e-shots/grownups.
+// effects play on; the rate-us store page opened only after the right answer; three wrong
+// answers in a row lock the gate for a minute, stored in the settings. No "url" comes without a
+// "gate passed" before it. The screenshots are kept in <build>/e2e-shots/grownups.
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,9 @@ TEST_F(GrownUpsEndToEnd, TheScriptRunsToTheEndAndLooksUpNothingInVain) {
 TEST_F(GrownUpsEndToEnd, NoLinkLeavesWithoutAPassedGateBeforeIt) {
   EXPECT_EQ(gateStates(),
             (std::vector<std::string>{"shown", "passed", "shown", "refused by answer", "shown",
-                                      "passed", "shown", "refused by cross", "shown", "passed"}));
+                                      "passed", "shown", "refused by cross", "shown", "passed",
+                                      "shown", "refused by answer", "shown", "refused by answer",
+                                      "shown", "locked by answer", "refused by cross"}));
   bool passed = false;
   std::size_t urls = 0;
   for (const json& e : run.trace) {
@@ -67,6 +70,19 @@ TEST_F(GrownUpsEndToEnd, NoLinkLeavesWithoutAPassedGateBeforeIt) {
   EXPECT_EQ(urls, 1u);
   ASSERT_FALSE(run.named("url").empty());
   EXPECT_EQ(run.named("url").front()["url"], "market://details?id=com.lumbrook.stablestyle");
+}
+
+// The lock is a time of the wall clock, a minute after the third wrong answer, kept in the
+// settings store; headless, the wall clock starts on 2027-01-01 00:00 UTC and goes with the
+// frames.
+TEST_F(GrownUpsEndToEnd, TheThirdWrongAnswerInARowStoredALockOfAMinute) {
+  std::vector<json> locks;
+  for (const json& e : run.named("store")) {
+    if (e["key"] == "parentalGateUnlockTime") locks.push_back(e);
+  }
+  ASSERT_EQ(locks.size(), 1u);
+  const double until = std::stod(locks[0]["value"].get<std::string>());
+  EXPECT_NEAR(until, 1798761600.0 + locks[0]["t"].get<double>() + 60, 1e-3);
 }
 
 // Both snapshots were kept; the one deleted after the gate is the newest, the first stays.

@@ -55,6 +55,8 @@ struct MonkeyScreen {
   std::vector<std::string> spared;
   std::string correctPlay;  // driver script text
   nlohmann::json finish;    // "ev" and fields of the event the correct play ends with
+  // Boolean settings stored true before the launch ("parentalGate").
+  std::vector<std::string> storedTrue{};
 };
 
 inline void PrintTo(const MonkeyScreen& screen, std::ostream* out) { *out << screen.name; }
@@ -288,6 +290,7 @@ class MonkeyRun {
     previousDir_ = std::filesystem::current_path().string();
     std::filesystem::current_path(workDir_);
     h_->seedRandom(seed);
+    for (const std::string& key : screen.storedTrue) h_->settings().setBool(key, true);
     app_.didFinishLaunching(h_.stage());
   }
   ~MonkeyRun() {
@@ -327,14 +330,14 @@ class MonkeyRun {
   // No lookup in vain, `quit` the last event, nothing written outside the data directory.
   void checkTheRun() {
     for (const TraceRecord& e : h_.trace.named("missing")) {
-      ADD_FAILURE() << "missing " << e.fields.dump();
+      ADD_FAILURE() << "missing " << e.fields().dump();
     }
     const auto& events = h_.trace.events();
     const auto quit = std::find_if(events.begin(), events.end(),
                                    [](const TraceRecord& e) { return e.ev == "quit"; });
     if (quit != events.end() && quit + 1 != events.end()) {
       ADD_FAILURE() << "events after quit, the first: " << (quit + 1)->ev << " "
-                    << (quit + 1)->fields.dump();
+                    << (quit + 1)->fieldsText();
     }
     std::vector<std::string> outside;
     for (const auto& entry : std::filesystem::directory_iterator(outer_.path())) {
@@ -346,9 +349,10 @@ class MonkeyRun {
     EXPECT_TRUE(filesBelow(STAGE_ASSET_ROOT) == assetsBefore_) << "in the asset pack";
   }
 
-  // Closes what the monkey left open (the exit panel by "no", the more-apps screen, the privacy
-  // pop-up and the banner by their crosses), checks that the touch lock is released, then plays the
-  // screen's correct play on a fresh screen and checks that it ends as it should.
+  // Closes what the monkey left open (the exit panel by "no", the parental gate, the more-apps
+  // screen, the privacy pop-up and the banner by their crosses), checks that the touch lock is
+  // released, then plays the screen's correct play on a fresh screen and checks that it ends as it
+  // should.
   void playCorrectly() {
     if (h_->isEnded()) return;  // the game quit: nothing more to play
     closeTheOverlays();
@@ -411,6 +415,7 @@ class MonkeyRun {
   void closeTheOverlays() {
     for (int round = 0; round < 3; ++round) {
       run("wait 2.5\n");
+      tapBelow("ParentalGate", "gateCross");
       if (h_->settings().getBool("exitVisible", false)) tapBelow("exitMenu", "no");
       tapBelow("GamePlay", "crossbtn");
       tapBelow("lorvikPolicy", "policyCross");
@@ -439,7 +444,7 @@ class MonkeyRun {
   static bool matches(const TraceRecord& e, const nlohmann::json& want) {
     if (e.ev != want.at("ev")) return false;
     for (const auto& [key, value] : want.items()) {
-      if (key != "ev" && (!e.fields.contains(key) || e.fields.at(key) != value)) return false;
+      if (key != "ev" && (!e.fields().contains(key) || e.fields().at(key) != value)) return false;
     }
     return true;
   }

@@ -176,8 +176,7 @@ TEST(MonkeyReplay, TheSameSeedGivesTheSameTrace) {
   auto touchesAndScenes = [](const stagetest::TraceRecorder& trace) {
     std::vector<std::string> out;
     for (const stagetest::TraceRecord& e : trace.events()) {
-      if (e.ev != "log")
-        out.push_back(std::to_string(e.frame) + " " + e.ev + " " + e.fields.dump());
+      if (e.ev != "log") out.push_back(std::to_string(e.frame) + " " + e.ev + " " + e.fieldsText());
     }
     return out;
   };

@@ -279,8 +279,8 @@ class PromotionFaults : public ::testing::TestWithParam<Row> {
     const auto dones = h_.trace.named(done);
     ASSERT_EQ(starts.size(), dones.size()) << start << " without " << done;
     for (std::size_t i = 0; i < starts.size(); ++i) {
-      EXPECT_EQ(dones[i].fields.at(key), starts[i].fields.at(key));
-      EXPECT_EQ(dones[i].frame, starts[i].frame + 1) << starts[i].fields.dump();
+      EXPECT_EQ(dones[i].fieldJson(key), starts[i].fieldJson(key));
+      EXPECT_EQ(dones[i].frame, starts[i].frame + 1) << starts[i].fieldsText();
     }
   }
 
@@ -307,8 +307,7 @@ class PromotionFaults : public ::testing::TestWithParam<Row> {
     EXPECT_LT(settingsBytes, 1024u * 1024u) << "the settings store took in the feed";
     // A download that failed leaves nothing under its name (the data directory was empty).
     std::map<std::string, bool> lastOk;
-    for (const auto& e : h_.trace.named("download-done"))
-      lastOk[e.fields.at("path")] = e.fields.at("ok");
+    for (const auto& e : h_.trace.named("download-done")) lastOk[e.text("path")] = e.flag("ok");
     for (const auto& [path, ok] : lastOk) {
       EXPECT_TRUE(ok || !fs::exists(path)) << "a failed download left " << path;
     }
@@ -317,20 +316,20 @@ class PromotionFaults : public ::testing::TestWithParam<Row> {
   void checkStoreAndLinks() {
     EXPECT_LT(h_.trace.count("store"), 400u) << "the settings writes stay bounded";
     for (const auto& e : h_.trace.named("store")) {
-      EXPECT_NE(e.fields.at("key"), stablestyle::feed_names::moreAppNameKey(11))
+      EXPECT_NE(e.text("key"), stablestyle::feed_names::moreAppNameKey(11))
           << "more-apps entries past those the screen shows are stored";
     }
     for (const auto& e : h_.trace.named("url")) {
-      const std::string url = e.fields.at("url");
+      const std::string url = e.text("url");
       for (char c : url) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7f) << url;
       EXPECT_FALSE(url.starts_with("file:")) << url;
     }
     // Only downloaded pictures may be refused ("picture-too-large" for a header past the
     // renderer's largest texture); nothing of the pack goes missing.
     for (const auto& e : h_.trace.named("missing")) {
-      const std::string kind = e.fields.at("kind"), name = e.fields.at("name");
+      const std::string kind = e.text("kind"), name = e.text("name");
       EXPECT_TRUE(kind.starts_with("picture") && name.starts_with(dataDir_ + "/"))
-          << e.fields.dump();
+          << e.fieldsText();
     }
   }
 
@@ -377,7 +376,7 @@ TEST_P(PromotionFaults, TheScreensHoldUp) {
     EXPECT_EQ(tilePictures_, tilesOfTheFile);
   }
   std::string opened;
-  for (const auto& e : h_.trace.named("url")) opened += "\n  " + e.fields.dump();
+  for (const auto& e : h_.trace.named("url")) opened += "\n  " + e.fieldsText();
   EXPECT_EQ(h_.trace.count("url"), static_cast<std::size_t>(fault().links))
       << "store links opened by the taps on the banner and the tiles:" << opened;
   h_->missing().clear();

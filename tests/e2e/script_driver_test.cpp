@@ -56,9 +56,9 @@ Touches touchesOf(const stagetest::TraceRecorder& trace) {
   Touches out;
   for (const auto& e : trace.named("touch")) {
     const auto at = [&](const char* k) {
-      return std::to_string(static_cast<int>(std::lround(e.fields.at(k).get<double>())));
+      return std::to_string(static_cast<int>(std::lround(e.number(k))));
     };
-    out.push_back(e.fields.at("phase").get<std::string>() + " " + at("x") + " " + at("y"));
+    out.push_back(e.text("phase") + " " + at("x") + " " + at("y"));
   }
   return out;
 }
@@ -115,17 +115,17 @@ TEST_F(ScriptDriverTest, ARubCirclesItsTargetBeforeLifting) {
   ASSERT_FALSE(run("rub @pad @target moves=10\n"));
   const auto traced = h.trace.named("touch");
   ASSERT_EQ(traced.size(), 13u);
-  EXPECT_EQ(traced[1].fields.at("x"), 700.0);
-  EXPECT_EQ(traced[1].fields.at("y"), 300.0);
+  EXPECT_EQ(traced[1].number("x"), 700.0);
+  EXPECT_EQ(traced[1].number("y"), 300.0);
   for (int i = 0; i < 10; ++i) {
     const double a = 2 * std::numbers::pi * (i % 8) / 8;
-    const auto& e = traced[2 + i].fields;
-    EXPECT_EQ(e.at("phase"), "moved");
-    EXPECT_NEAR(e.at("x").get<double>(), 700 + 8 * std::cos(a), 1e-3) << i;
-    EXPECT_NEAR(e.at("y").get<double>(), 300 + 8 * std::sin(a), 1e-3) << i;
+    const auto& e = traced[2 + i];
+    EXPECT_EQ(e.text("phase"), "moved");
+    EXPECT_NEAR(e.number("x"), 700 + 8 * std::cos(a), 1e-3) << i;
+    EXPECT_NEAR(e.number("y"), 300 + 8 * std::sin(a), 1e-3) << i;
   }
-  EXPECT_EQ(traced[12].fields.at("phase"), "ended");
-  EXPECT_EQ(traced[12].fields.at("x"), traced[11].fields.at("x"));
+  EXPECT_EQ(traced[12].text("phase"), "ended");
+  EXPECT_EQ(traced[12].number("x"), traced[11].number("x"));
 }
 
 TEST_F(ScriptDriverTest, AWaitStepsTheFramesThatCoverItsTime) {

@@ -5,8 +5,12 @@
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
+
+#include "sdl/stderr_capture.h"
 
 namespace stage::sdl {
 namespace {
@@ -50,6 +54,45 @@ TEST(SdlAudio, WithoutADeviceItRecordsSilentlyAndSaysSoOnce) {
   EXPECT_EQ(audio.record().stopAllCount, 1);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_NE(reports[0].find("no audio device"), std::string::npos) << reports[0];
+}
+
+// ALSA without a sound card prints its own complaints straight on stderr: they go to the log at
+// debug level, and the one warning is all that is reported above it.
+TEST(SdlAudio, WithoutASoundCardTheSoundLibrariesPrintNothingOnStderr) {
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  setenv("ALSA_CONFIG_PATH", "/nonexistent/alsa.conf", 1);  // no card, whatever the machine has
+  testing::internal::CaptureStderr();
+  auto audio = std::make_unique<SdlAudio>();
+  const std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(audio->hasDevice());
+  EXPECT_EQ(printed, "");
+  std::vector<std::pair<LogLevel, std::string>> reports;
+  audio->reporter().attach(
+      [&](LogLevel level, const std::string& text) { reports.emplace_back(level, text); });
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.back().first, LogLevel::warning);
+  EXPECT_NE(reports.back().second.find("no audio device"), std::string::npos);
+  for (std::size_t i = 0; i + 1 < reports.size(); ++i) {
+    EXPECT_EQ(reports[i].first, LogLevel::debug) << reports[i].second;
+    EXPECT_TRUE(reports[i].second.starts_with("audio: ")) << reports[i].second;
+  }
+}
+
+TEST(StderrCapture, CatchesWhatIsWrittenAndGivesStderrBack) {
+  testing::internal::CaptureStderr();
+  std::vector<std::string> caught;
+  {
+    StderrCapture capture;
+    std::fputs("from stdio\n", stderr);
+    const char raw[] = "straight to the descriptor\n\npartial";
+    ASSERT_EQ(write(STDERR_FILENO, raw, sizeof raw - 1), static_cast<ssize_t>(sizeof raw - 1));
+    caught = capture.finish();
+    EXPECT_TRUE(capture.finish().empty()) << "a second finish has nothing more";
+  }
+  std::fputs("after\n", stderr);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "after\n");
+  EXPECT_EQ(caught,
+            (std::vector<std::string>{"from stdio", "straight to the descriptor", "partial"}));
 }
 
 }  // namespace

@@ -50,7 +50,11 @@ class SdlRendererTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    renderer = OffscreenRenderer::create(960, 640, error);
+    // The one-coloured `white` is copied as a picture, so that the copy paths are the ones
+    // tested; pictures drawn as fills have a test of their own.
+    auto options = OffscreenRenderer::defaultOptions();
+    options.fillsUniformPictures = false;
+    renderer = OffscreenRenderer::create(960, 640, error, options);
     ASSERT_TRUE(renderer) << error;
     // Quadrants as seen in the picture: red top left, green top right, blue bottom left,
     // white bottom right.
@@ -166,6 +170,46 @@ TEST_F(SdlRendererTest, SolidQuadsAndTheFadeCover) {
   EXPECT_TRUE(near(at(480, 320), {127, 127, 127})) << at(480, 320);
   EXPECT_EQ(at(20, 20), kBlue);
   EXPECT_EQ(renderer->renderer().stats().fills, 2u);
+}
+
+// A picture of one colour stretched upright over an area is drawn as a fill of that colour:
+// the same frame as copying it, within one level of rounding; turned, it is copied as before.
+TEST_F(SdlRendererTest, APictureOfOneColourIsDrawnAsAFillThatLooksTheSame) {
+  const auto dim = picture("dim.png", 3, 2, [](int, int) { return Rgb{40, 90, 160}; });
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int i = 0; i < 4; ++i)
+    static_cast<Uint32*>(s->pixels)[i] = SDL_MapRGBA(s->format, 0, 0, 0, 140);
+  ASSERT_EQ(IMG_SavePNG(s, dir.file("shade.png").c_str()), 0);
+  SDL_FreeSurface(s);
+  const auto shade = std::make_shared<Texture>("shade.png", dir.file("shade.png"), Size{2, 2});
+  DrawList list;
+  list.addTextured(quadrants, {{0, 0}, {960, 640}}, Affine::identity(), {255, 255, 255, 255});
+  list.addTextured(dim, {{0, 0}, {300, 200}}, Affine::translation(20, 30), {255, 255, 255, 255});
+  list.addTextured(dim, {{0, 0}, {300, 200}}, Affine::translation(400, 30), {200, 100, 255, 128});
+  list.addTextured(dim, {{0, 0}, {100, 100}}, {0.8f, -0.6f, 0.6f, 0.8f, 700, 300},
+                   {255, 255, 255, 255});
+  list.addTextured(dim, {{0, 0}, {100, 100}}, Affine::translation(600, 500), {255, 255, 255, 255});
+  list.quads().back().additive = true;
+  list.addTextured(shade, {{0, 0}, {960, 640}}, Affine::identity(), {255, 255, 255, 255});
+  std::string error;
+  auto options = OffscreenRenderer::defaultOptions();
+  auto filled = OffscreenRenderer::create(960, 640, error, options);
+  options.fillsUniformPictures = false;
+  auto copied = OffscreenRenderer::create(960, 640, error, options);
+  ASSERT_TRUE(filled && copied) << error;
+  filled->renderFrame(list);
+  copied->renderFrame(list);
+  EXPECT_EQ(filled->renderer().stats().fills, 4u);
+  EXPECT_EQ(filled->renderer().stats().copies, 2u) << "the quadrants and the turned one";
+  int worst = 0;
+  for (int y = 0; y < 640; y += 3) {
+    for (int x = 0; x < 960; x += 3) {
+      const Rgb a = pixelOf(filled->surface(), x, y), b = pixelOf(copied->surface(), x, y);
+      const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      worst = std::max(worst, d);
+    }
+  }
+  EXPECT_LE(worst, 1);
 }
 
 TEST_F(SdlRendererTest, RectanglesThatShareAnEdgeLeaveNoGap) {

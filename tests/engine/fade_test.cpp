@@ -46,10 +46,13 @@ class Fade : public testing::Test {
     log.clear();
   }
   void TearDown() override { EXPECT_EQ(h->validate(), ""); }
-  // The marker ids drawn and the cover's alpha (-1 without a cover).
+  // The marker ids drawn and the cover's alpha (-1 without a cover). Hidden quads are kept, so
+  // that a clear cover shows too.
   std::pair<std::vector<int>, int> drawn() {
     stage::DrawList list;
+    h->setCullingHiddenQuads(false);
     h->collectDrawList(list);
+    h->setCullingHiddenQuads(true);
     std::pair<std::vector<int>, int> out{{}, -1};
     for (const auto& q : list.quads()) {
       if (q.color.r == 0 && q.color.g == 0 && q.color.b == 0 && q.corners[2].x == 960) {
@@ -77,7 +80,7 @@ TEST_F(Fade, EntryHooksRunAtTheStartAndTheEndOfTheFade) {
   EXPECT_EQ(h->runningScene(), next.get());
   const auto scenes = h.trace.named("scene");
   ASSERT_EQ(scenes.size(), 2u);
-  EXPECT_EQ(scenes[1].fields["name"], "new");
+  EXPECT_EQ(scenes[1].text("name"), "new");
   EXPECT_EQ(scenes[1].frame, 2u);
   EXPECT_EQ(h->validate(), "");
 

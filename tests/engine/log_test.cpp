@@ -38,8 +38,8 @@ TEST_F(Logging, EachLevelGoesToTheSinkAndTheTraceWithItsName) {
   const auto events = trace.named("log");
   ASSERT_EQ(events.size(), 4u);
   for (std::size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(events[i].fields["level"], names[i]);
-    EXPECT_EQ(events[i].fields["text"], expected[i].second);
+    EXPECT_EQ(events[i].text("level"), names[i]);
+    EXPECT_EQ(events[i].text("text"), expected[i].second);
   }
 }
 

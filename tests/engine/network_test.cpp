@@ -83,8 +83,8 @@ TEST(HttpClient, ACompletionFromAWorkerThreadIsDeliveredOnTheMainThreadAtTheNext
   EXPECT_EQ(h.trace.names(), (std::vector<std::string>{"http", "http-done"}));
   EXPECT_TRUE(h.trace.contains("http", {{"url", r.url}, {"tag", "banner"}}));
   const auto done = h.trace.named("http-done");
-  EXPECT_EQ(done[0].fields,
-            (nlohmann::json{{"url", r.url}, {"ok", true}, {"bytes", r.body.size()}}));
+  EXPECT_EQ(done[0].fieldsText(), "{\"bytes\":" + std::to_string(r.body.size()) +
+                                      ",\"ok\":true,\"url\":\"" + r.url + "\"}");
   EXPECT_EQ(done[0].frame, 1u);
 }
 
@@ -101,8 +101,7 @@ TEST(HttpClient, TheOfflineBackendFailsEveryRequestAndSaysSo) {
   EXPECT_EQ(responses.got[0].error, "no network backend");
   EXPECT_EQ(responses.got[0].tag, "moreapps");
   EXPECT_EQ(h.trace.names(), (std::vector<std::string>{"http", "log", "http-done"}));
-  EXPECT_NE(h.trace.named("log")[0].fields["text"].get<std::string>().find("no network backend"),
-            std::string::npos);
+  EXPECT_NE(h.trace.named("log")[0].text("text").find("no network backend"), std::string::npos);
   EXPECT_TRUE(h.trace.contains("http-done", {{"ok", false}, {"bytes", 0}}));
 }
 

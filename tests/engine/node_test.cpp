@@ -338,4 +338,35 @@ TEST(NodeActions, StopActionAndStopAllRemoveThem) {
   EXPECT_EQ(node->numberOfRunningActions(), 0u);
 }
 
+// The hit test carries the world point into the parent's space: a child of a moved and scaled
+// parent is hit where it shows, not where its own numbers would put it in the world.
+TEST(NodeHitTest, ThePointIsCarriedIntoTheParentsSpace) {
+  auto parent = Node::create();
+  parent->setAnchorPoint({0, 0});
+  parent->setPosition(100, 100);
+  parent->setScale(2);
+  auto child = Node::create();
+  child->setAnchorPoint({0, 0});
+  child->setPosition(10, 10);
+  child->setContentSize({10, 10});
+  parent->addChild(child);
+  struct Row {
+    Vec2 world;
+    bool hit;
+  };
+  // The child's box is 10..20 in the parent, 120..140 in the world.
+  for (const Row& row : {Row{{120, 120}, true}, Row{{140, 140}, true}, Row{{130, 119.5f}, false},
+                         Row{{140.5f, 130}, false}, Row{{15, 15}, false}}) {
+    EXPECT_EQ(child->hitTest(row.world), row.hit) << row.world.x << " " << row.world.y;
+  }
+  EXPECT_TRUE(child->hitTestWhileVisible({130, 130}));
+  child->setVisible(false);
+  EXPECT_TRUE(child->hitTest({130, 130})) << "visibility plays no part in the plain test";
+  EXPECT_FALSE(child->hitTestWhileVisible({130, 130}));
+  auto alone = Node::create();
+  alone->setAnchorPoint({0, 0});
+  alone->setContentSize({10, 10});
+  EXPECT_TRUE(alone->hitTest({5, 5})) << "without a parent the point is taken as it is";
+}
+
 }  // namespace

@@ -28,6 +28,15 @@ std::string nested(int depth) {
   return "{\"root\": " + text + "}";
 }
 
+// A root with `children` empty children, padded with spaces to `bytes` bytes when given.
+std::string wide(int children, std::size_t bytes = 0) {
+  std::string list;
+  for (int i = 0; i < children; ++i) list += i ? ",{}" : "{}";
+  std::string text = "{\"root\": {\"children\": [" + list + "]}}";
+  if (text.size() < bytes) text.insert(text.size() - 1, bytes - text.size(), ' ');
+  return text;
+}
+
 std::string track(const std::string& members) {
   return R"({"root": {}, "timeline": {"tracks": [)" + members + "]}}";
 }
@@ -73,6 +82,8 @@ TEST(SceneFileParser, RejectsBadInputsNamingTheirPlace) {
       {R"({"root": {"children": {}}})", "root.children: expected an array"},
       {R"({"root": {"name": 5}})", "root.name: expected a string"},
       {nested(65), "nodes nested deeper than 64", true},
+      {wide(4096), "root.children[4095]: more than 4096 nodes"},
+      {wide(1, 1024 * 1024 + 1), "document: larger than 1048576 bytes"},
       {R"({"root": {}, "timeline": []})", "timeline: expected an object"},
       {R"({"root": {}, "timeline": {"track": []}})", R"(timeline: unknown member "track")"},
       {track(R"({"node": "a", "property": "skew", "keys": []})"),
@@ -118,16 +129,22 @@ TEST(SceneFileParser, RejectsBadInputsNamingTheirPlace) {
       EXPECT_EQ(error, r.error);
     }
   }
-  std::string error = "stale";
-  EXPECT_NE(stage::parseSceneFile(nested(64), error), nullptr);
-  EXPECT_EQ(error, "");
+  // The limits themselves are taken: 64 levels, 4096 nodes (the root and 4095 children),
+  // 1048576 bytes.
+  for (const std::string& text : {nested(64), wide(4095), wide(1, 1024 * 1024)}) {
+    std::string error = "stale";
+    EXPECT_NE(stage::parseSceneFile(text, error), nullptr) << error;
+    EXPECT_EQ(error, "");
+  }
+  EXPECT_EQ(wide(1, 1024 * 1024).size(), 1024u * 1024u);
 }
 
-// A timeline with 100,000 animations parses, and a name given again at its very end is still
-// found (the check is linear: bench_scene_file_parse measures it).
+// A timeline with 20,000 animations (a file near the 1 MiB limit) parses, and a name given
+// again at its very end is still found (the check is linear: bench_scene_file_parse measures
+// it).
 TEST(SceneFileParser, FindsADuplicateAmongManyAnimations) {
   std::string list;
-  for (int i = 0; i < 100000; ++i) {
+  for (int i = 0; i < 20000; ++i) {
     list += R"({"name": "a)" + std::to_string(i) + R"(", "start": 0, "end": 1},)";
   }
   std::string error;
@@ -135,7 +152,7 @@ TEST(SceneFileParser, FindsADuplicateAmongManyAnimations) {
       << error;
   list += R"({"name": "a0", "start": 0, "end": 1})";
   EXPECT_EQ(stage::parseSceneFile(animations(list), error), nullptr);
-  EXPECT_EQ(error, R"(timeline.animations[100000].name: animation "a0" is defined twice)");
+  EXPECT_EQ(error, R"(timeline.animations[20000].name: animation "a0" is defined twice)");
 }
 
 // Every scene file of the source tree follows the format.
@@ -241,6 +258,7 @@ TEST(SceneFiles, EachLoadBuildsAFreshTreeFromTheCachedDocument) {
 TEST(SceneFiles, MissingAndBrokenFilesAreRecordedEveryTimeWithoutACrash) {
   stagetest::TempDir assets;
   stagetest::writeFile(assets.file("sf_broken.csb"), R"({"root": {"colour": [1, 2, 3]}})");
+  stagetest::writeFile(assets.file("sf_huge.csb"), wide(300000));
   HeadlessStage h({.assetRoot = assets.path()});
 
   EXPECT_EQ(stage::loadSceneNode(h.stage(), "sf_absent.csb"), nullptr);
@@ -249,15 +267,23 @@ TEST(SceneFiles, MissingAndBrokenFilesAreRecordedEveryTimeWithoutACrash) {
   EXPECT_FALSE(timeline->hasAnimation("any"));
   EXPECT_EQ(stage::loadSceneNode(h.stage(), "sf_broken.csb"), nullptr);
   EXPECT_EQ(stage::loadSceneNode(h.stage(), "sf_broken.csb"), nullptr);
+  EXPECT_EQ(stage::loadSceneNode(h.stage(), "sf_huge.csb"), nullptr);
   EXPECT_EQ(h->missing().entries(), (Misses{{"file", "sf_absent.csb"},
                                             {"file", "sf_absent.csb"},
                                             {"file", "sf_broken.csb"},
-                                            {"file", "sf_broken.csb"}}));
-  bool logged = false;
-  for (const auto& [level, text] : h.rec.log->lines) {
-    logged |= text == R"(scene file sf_broken.csb: root: unknown member "colour")";
+                                            {"file", "sf_broken.csb"},
+                                            {"file", "sf_huge.csb"}}));
+  std::vector<std::pair<stage::LogLevel, std::string>> errors;
+  for (const auto& line : h.rec.log->lines) {
+    if (line.first == stage::LogLevel::error) errors.push_back(line);
   }
-  EXPECT_TRUE(logged);
+  const std::string broken = R"(scene file sf_broken.csb: root: unknown member "colour")";
+  EXPECT_EQ(errors, (std::vector<std::pair<stage::LogLevel, std::string>>{
+                        {stage::LogLevel::error, broken},
+                        {stage::LogLevel::error, broken},
+                        {stage::LogLevel::error,
+                         "scene file sf_huge.csb: root.children[4095]: "
+                         "more than 4096 nodes"}}));
   EXPECT_TRUE(h.trace.contains("missing", {{"kind", "file"}, {"name", "sf_broken.csb"}}));
 }
 

@@ -59,7 +59,7 @@ std::string pragma(const std::string& path, const char* sql) {
 
 TEST(SqliteStore, KeepsEachTypeAcrossReopen) {
   stagetest::TempDir dir;
-  const std::string withNul("a\0b", 3);
+  const std::string binary("a\x01\x7f\xff b");  // every byte but NUL (refused) is kept
   {
     SqliteSettingsStore store(dir.path());
     EXPECT_TRUE(store.isPersistent());
@@ -67,7 +67,7 @@ TEST(SqliteStore, KeepsEachTypeAcrossReopen) {
     store.set("useCase", -7);
     store.set("volume", 0.1f);
     store.set("gameName0", std::string("Pony's \"Race\" \xC3\xA9"));
-    store.set("blob", withNul);
+    store.set("blob", binary);
     store.set("empty", std::string());
     store.set("useCase", 12);  // overwritten
   }
@@ -77,7 +77,7 @@ TEST(SqliteStore, KeepsEachTypeAcrossReopen) {
   EXPECT_EQ(store.get("useCase"), SettingValue{12});
   EXPECT_EQ(store.get("volume"), SettingValue{0.1f});
   EXPECT_EQ(store.get("gameName0"), SettingValue{std::string("Pony's \"Race\" \xC3\xA9")});
-  EXPECT_EQ(store.get("blob"), SettingValue{withNul});
+  EXPECT_EQ(store.get("blob"), SettingValue{binary});
   EXPECT_EQ(store.get("empty"), SettingValue{std::string()});
   EXPECT_EQ(store.get("absent"), std::nullopt);
 }
@@ -239,21 +239,34 @@ TEST(SqliteStore, AnUnchangedValueWritesNothing) {
   EXPECT_EQ(store.get("useCase"), SettingValue{3.0f});
 }
 
-TEST(SqliteStore, RefusesAKeyWithANulByte) {
-  stagetest::TempDir dir;
-  stage::headless::RecordingLogSink log;
-  {
-    SqliteSettingsStore store(dir.path(), &log);
-    store.set("gameName", std::string("kept"));
-    store.set(std::string("gameName\0evil", 13), std::string("refused"));
-    EXPECT_EQ(store.get(std::string("gameName\0evil", 13)), std::nullopt);
+TEST(SqliteStore, RefusesAKeyOrAStringWithANulByte) {
+  struct Case {
+    const char* what;
+    std::string key;
+    SettingValue value;
+  } cases[] = {
+      {"a key", std::string("gameName\0evil", 13), std::string("refused")},
+      {"a string", "gameName", std::string("refused\0evil", 12)},
+      {"a string only NUL", "gameName", std::string(1, '\0')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    stagetest::TempDir dir;
+    stage::headless::RecordingLogSink log;
+    {
+      SqliteSettingsStore store(dir.path(), &log);
+      store.set("gameName", std::string("kept"));
+      store.set(c.key, c.value);
+      EXPECT_EQ(store.get(std::string("gameName\0evil", 13)), std::nullopt);
+      EXPECT_EQ(store.get("gameName"), SettingValue{std::string("kept")});
+    }
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].first, stage::LogLevel::error);
+    EXPECT_NE(log.lines[0].second.find("cannot hold a NUL byte"), std::string::npos);
+    SqliteSettingsStore store(dir.path());
     EXPECT_EQ(store.get("gameName"), SettingValue{std::string("kept")});
+    EXPECT_EQ(pragma(store.path(), "SELECT count(*) FROM settings"), "1");
   }
-  ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_EQ(log.lines[0].first, stage::LogLevel::error);
-  SqliteSettingsStore store(dir.path());
-  EXPECT_EQ(store.get("gameName"), SettingValue{std::string("kept")});
-  EXPECT_EQ(pragma(store.path(), "SELECT count(*) FROM settings"), "1");
 }
 
 std::string validStoreFileWithRows(int rows) {
@@ -400,7 +413,23 @@ struct StoreFault {
 
 void PrintTo(const StoreFault& fault, std::ostream* os) { *os << fault.what; }
 
-class SettingsFault : public ::testing::TestWithParam<StoreFault> {};
+// A store on a directory of its own, where the row's fault can be made.
+class SettingsFault : public ::testing::TestWithParam<StoreFault> {
+ protected:
+  void SetUp() override {
+    if (GetParam().needsMount && !small.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+  }
+
+  static std::string madeDirectory(const std::string& path) {
+    fs::create_directories(path);
+    return path;
+  }
+
+  stagetest::TempDir dir;
+  const std::string disk = madeDirectory(dir.file("disk"));
+  SmallDisk small{disk};
+  const std::string file = disk + "/settings.sqlite";
+};
 
 bool holds(const stage::headless::RecordingLogSink& log, const char* text) {
   return std::any_of(log.lines.begin(), log.lines.end(),
@@ -412,12 +441,6 @@ bool holds(const stage::headless::RecordingLogSink& log, const char* text) {
 // value survives.
 TEST_P(SettingsFault, KeepsEveryValueAndWritesTheHeldOnesLater) {
   const StoreFault& fault = GetParam();
-  stagetest::TempDir dir;
-  const std::string disk = dir.file("disk");
-  fs::create_directories(disk);
-  SmallDisk small(disk);
-  if (fault.needsMount && !small.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
-  const std::string file = disk + "/settings.sqlite";
   stage::headless::RecordingLogSink log;
   std::map<std::string, SettingValue> expected;
   auto store = std::make_unique<SqliteSettingsStore>(disk, &log);
@@ -454,6 +477,29 @@ TEST_P(SettingsFault, KeepsEveryValueAndWritesTheHeldOnesLater) {
   }
   SqliteSettingsStore reopened(disk);
   for (const auto& [k, v] : expected) EXPECT_EQ(reopened.get(k), v) << k << " lost";
+}
+
+// Values held during a fault are written when the store closes, even with no set after the
+// fault has ended.
+TEST_P(SettingsFault, WritesTheHeldValuesWhenTheStoreCloses) {
+  const StoreFault& fault = GetParam();
+  stage::headless::RecordingLogSink log;
+  auto store = std::make_unique<SqliteSettingsStore>(disk, &log);
+  store->set("before", 1);
+  if (fault.atOpen) store.reset();
+
+  std::function<void()> end;
+  ASSERT_TRUE(fault.start(small, file, end)) << "cannot start the fault";
+  if (fault.atOpen) store = std::make_unique<SqliteSettingsStore>(disk, &log);
+  store->set("held", std::string("during the fault"));
+  store->set("before", 2);
+  ASSERT_GT(store->heldCount(), 0u);
+  end();
+  store.reset();
+
+  SqliteSettingsStore reopened(disk);
+  EXPECT_EQ(reopened.get("held"), SettingValue(std::string("during the fault")));
+  EXPECT_EQ(reopened.get("before"), SettingValue(2));
 }
 
 bool fullDisk(SmallDisk& disk, const std::string&, std::function<void()>& end) {

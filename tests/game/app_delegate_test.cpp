@@ -79,9 +79,9 @@ TEST_F(Launch, ClearsTheFourFlagsAfterMakingTheFirstSceneBeforeTheFeedRequests) 
 
   std::vector<std::string> order;
   for (const auto& e : h.trace.events()) {
-    if (e.ev == "store" && e.fields["value"] == false) order.push_back(e.fields["key"]);
-    if (e.ev == "http") order.push_back(e.fields["url"]);
-    if (e.ev == "scene") order.push_back("scene " + e.fields["name"].get<std::string>());
+    if (e.ev == "store" && e.fieldIs("value", false)) order.push_back(e.text("key"));
+    if (e.ev == "http") order.push_back(e.text("url"));
+    if (e.ev == "scene") order.push_back("scene " + e.text("name"));
   }
   const std::vector<std::string> expected{"firstSceneMade",
                                           "downloadBigBanner",

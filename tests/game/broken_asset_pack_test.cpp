@@ -218,7 +218,7 @@ class BrokenPack : public ::testing::TestWithParam<Screen> {
   static std::string sceneNames(const stagetest::HeadlessStage& h) {
     std::string out;
     for (const auto& e : h.trace.named("scene"))
-      out += e.fields.at("name").get<std::string>() + " ";
+      out += e.fields().at("name").get<std::string>() + " ";
     return out;
   }
   static void drag(stagetest::HeadlessStage& h, stage::Vec2 from, stage::Vec2 to) {
@@ -254,7 +254,7 @@ class BrokenPack : public ::testing::TestWithParam<Screen> {
   static std::size_t shownExitPanels(const stagetest::HeadlessStage& h) {
     std::size_t n = 0;
     for (const auto& e : h.trace.named("store")) {
-      n += e.fields.at("key") == "exitVisible" && e.fields.at("value") == true;
+      n += e.fields().at("key") == "exitVisible" && e.fields().at("value") == true;
     }
     return n;
   }
@@ -291,8 +291,8 @@ TEST(BrokenCleaningPack, SaysWhatItLacksAndKeepsPlayOff) {
   h.stepSeconds(1.0);
   bool said = false;
   for (const auto& e : h.trace.named("log")) {
-    const std::string text = e.fields.at("text");
-    said = said || (e.fields.at("level") == "error" &&
+    const std::string text = e.fields().at("text");
+    said = said || (e.fields().at("level") == "error" &&
                     text.starts_with("GamePlaySceneCleaning: the scene files lack ") &&
                     text.ends_with("play is off"));
   }

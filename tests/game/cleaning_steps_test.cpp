@@ -42,7 +42,7 @@ class CleaningSteps : public CleaningPlay {
   std::vector<double> timesAfter(double from, bool (*matches)(const std::string&)) const {
     std::vector<double> out;
     for (const stagetest::TraceRecord& e : h.trace.named("effect")) {
-      if (matches(e.fields.at("path").get<std::string>())) out.push_back(e.t - from);
+      if (matches(e.text("path"))) out.push_back(e.t - from);
     }
     return out;
   }
@@ -263,7 +263,7 @@ TEST_F(CleaningSteps, ThePraiseIsDrawnAnewFromTheSeededRandomSource) {
   playUpTo(CleaningStep::hammer);
   std::vector<std::string> praise;
   for (const stagetest::TraceRecord& e : h.trace.named("effect")) {
-    const std::string path = e.fields.at("path");
+    const std::string path = e.text("path");
     if (path.rfind("sounds/CleaningExp/", 0) == 0) praise.push_back(path);
   }
   ASSERT_EQ(praise.size(), 4u);

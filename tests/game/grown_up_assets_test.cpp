@@ -17,12 +17,20 @@ class GrownUpAssets : public stagetest::PromotionScreen {};
 
 TEST_F(GrownUpAssets, EveryPictureIsThere) {
   std::vector<std::string> names = {
-      kGatePanelPicture,      kDimmerPicture,      kCrossPicture,         kAlbumBackdropPicture,
-      kAlbumSlotPicture,      kAlbumEmptyPicture,  kAlbumNextPicture,     kAlbumPrevPicture,
-      kAlbumViewFramePicture, kAlbumDeletePicture, kSettingsPanelPicture, kSwitchOnPicture,
-      kSwitchOffPicture,      kAlbumButtonPicture, kSettingsButtonPicture};
-  for (int n = 0; n < 6; ++n) names.push_back(gateQuestionPicture(n));
-  for (int value = 10; value <= 18; ++value) names.push_back(gateAnswerPicture(value));
+      kGatePanelPicture,      kDimmerPicture,      kCrossPicture,          kAlbumBackdropPicture,
+      kAlbumSlotPicture,      kAlbumEmptyPicture,  kAlbumNextPicture,      kAlbumPrevPicture,
+      kAlbumViewFramePicture, kAlbumDeletePicture, kSettingsPanelPicture,  kSwitchOnPicture,
+      kSwitchOffPicture,      kAlbumButtonPicture, kSettingsButtonPicture, kGateWhatIsPicture,
+      kGateBoxPicture,        kGateDeletePicture,  kGateLockedPicture,     kGateSecondsPicture};
+  // Every number a question can add, from 10 to 49.
+  for (int n = 10; n <= 49; ++n) {
+    names.push_back(gateNumberPicture(n));
+    names.push_back(gatePlusPicture(n));
+  }
+  for (int digit = 0; digit <= 9; ++digit) {
+    names.push_back(gateBoxPicture(digit));
+    names.push_back(gateKeyPicture(digit));
+  }
   for (const std::string& name : names) EXPECT_TRUE(h->assets().exists(name)) << name;
 }
 

@@ -104,12 +104,12 @@ class LevelUpPopUp : public ::testing::Test {
   }
   std::size_t effectCount(const std::string& path) const {
     std::size_t n = 0;
-    for (const auto& e : h.trace.named("effect")) n += e.fields.at("path") == path;
+    for (const auto& e : h.trace.named("effect")) n += e.fields().at("path") == path;
     return n;
   }
   std::vector<std::string> sceneNames() const {
     std::vector<std::string> out;
-    for (const auto& e : h.trace.named("scene")) out.push_back(e.fields.at("name"));
+    for (const auto& e : h.trace.named("scene")) out.push_back(e.fields().at("name"));
     return out;
   }
   bool active(const char* particles) {
@@ -167,7 +167,7 @@ TEST_F(LevelUpPopUp, TheFirstStepComesInTheFrameThePopUpIsMade) {
   ASSERT_NE(levelUp, nullptr) << "made in frame 15";
   const auto sparkles = h.trace.named("effect");
   ASSERT_EQ(sparkles.size(), 1u);
-  EXPECT_EQ(sparkles[0].fields.at("path"), "sounds/when-sparkles-drop.mp3");
+  EXPECT_EQ(sparkles[0].fields().at("path"), "sounds/when-sparkles-drop.mp3");
   EXPECT_EQ(sparkles[0].frame, 15u);
   h.stepFrames(9);
   EXPECT_FALSE(active("heart0"));

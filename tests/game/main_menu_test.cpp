@@ -12,6 +12,7 @@
 
 #include "build_settings.h"
 #include "promotion/lorvik_policy.h"
+#include "stage/draw_list.h"
 #include "stage/web_view.h"
 #include "support/shell_screen.h"
 
@@ -111,6 +112,54 @@ TEST_F(MainMenuScreen, PrivacyStartsInertAndOpensThePageOnlyAfterAMoreAppsVisit)
   EXPECT_NE(node("policyPage"), nullptr);
 }
 
+// The platform draws the privacy page over every picture of the game: while the exit panel
+// shows, the page gives way, so the panel and its "yes" are above it and no tap reaches a
+// "yes" that is not seen; the page comes back when the panel hides (by back or by "no").
+TEST_F(MainMenuScreen, TheExitPanelShowsAboveThePrivacyPage) {
+  start();
+  waitUntil(3.0);
+  visitMoreApps(4.0);
+  waitUntil(5.1);
+  tapNode("privacybtn");
+  ASSERT_NE(node("policyPage"), nullptr);
+  auto pages = [this] {
+    stage::DrawList list;
+    h->collectDrawList(list);
+    return list.webViews();
+  };
+  ASSERT_EQ(pages().size(), 1u);
+  const stage::Rect page = pages()[0].frame;
+  // The exit panel's buttons (the rate-us dialog has a "yes" and a "no" of its own).
+  auto exitButton = [this](const char* name) {
+    stage::Node* button = node("exitMenu")->findShallowest(name);
+    return button->parent()->convertToWorldSpace(button->boundingBox().center());
+  };
+
+  for (const char* hideBy : {"back", "no"}) {
+    SCOPED_TRACE(hideBy);
+    pressBack();
+    h.stepSeconds(1.0);  // "exitIn" has brought the panel in
+    const stage::Vec2 yes = exitButton("yes");
+    EXPECT_TRUE(page.contains(yes)) << "the page lies where the panel's yes is";
+    EXPECT_TRUE(pages().empty()) << "the page is not drawn over the panel";
+    tap({480, 600});  // beside the panel: nothing
+    EXPECT_TRUE(h.rec.terminator->statuses.empty());
+    if (std::string(hideBy) == "back") {
+      pressBack();
+    } else {
+      tap(exitButton("no"));
+    }
+    h.stepSeconds(1.0);
+    ASSERT_EQ(pages().size(), 1u) << "the page is back";
+    EXPECT_EQ(pages()[0].frame, page);
+    h.stepSeconds(1.0);
+  }
+  tapNode("policyCross");
+  EXPECT_TRUE(settings().getBool("privacyload", false));
+  EXPECT_TRUE(pages().empty());
+  EXPECT_TRUE(h.rec.terminator->statuses.empty());
+}
+
 // yes opens the store page; both answers close the dialog; taps during its 0.5 s animations
 // are ignored and draw no sparkle.
 TEST_F(MainMenuScreen, RateUsAsksAndYesOpensTheStorePage) {
@@ -133,6 +182,41 @@ TEST_F(MainMenuScreen, RateUsAsksAndYesOpensTheStorePage) {
   waitUntil(5.4);
   tapNode("yes");  // the dialog is gone and yes is disarmed
   EXPECT_EQ(openedUrls().size(), 1u);
+}
+
+// While the rate-us dialog is up it takes every touch: the buttons under it (play under its
+// stars) do nothing, only its own yes and no answer; once it has gone they answer again.
+TEST_F(MainMenuScreen, TheRateUsDialogTakesEveryTouchWhileItIsUp) {
+  start();
+  waitUntil(3.0);
+  tapNode("rateusbtn");
+  waitUntil(3.6);
+  const std::size_t sounds = effectCount("sounds/selection.mp3");
+  for (const char* under : {"playBtn", "moreFun", "title", "rateusbtn", "soundButton",
+                            "albumButton", "settingsButton"}) {
+    tapNode(under);
+  }
+  h.stepSeconds(2.0);
+  EXPECT_EQ(sceneNames(), std::vector<std::string>{"MainMenu"}) << "play was not reached";
+  EXPECT_EQ(node("GamePlay"), nullptr);
+  EXPECT_EQ(effectCount("sounds/selection.mp3"), sounds);
+  EXPECT_EQ(effectCount("welcome.mp3"), 0u) << "the title was not reached";
+  EXPECT_TRUE(storeTimes("soundState", false).empty());
+  EXPECT_EQ(menu->snapshotAlbum(), nullptr);
+  EXPECT_EQ(menu->soundSettings(), nullptr);
+
+  // "no" answers; the dialog takes touches to the end of its way out, 0.5 s later.
+  const double closed = h->time();
+  tapNode("no");
+  EXPECT_TRUE(openedUrls().empty());
+  waitUntil(closed + 0.5 - 1.0 / 30);
+  tapNode("soundButton");
+  EXPECT_TRUE(storeTimes("soundState", false).empty()) << "still the dialog's";
+  tapNode("soundButton");
+  EXPECT_EQ(storeTimes("soundState", false).size(), 1u) << "the dialog has gone";
+  tapNode("playBtn");
+  h.stepSeconds(2.0);
+  EXPECT_EQ(sceneNames(), (std::vector<std::string>{"MainMenu", "GamePlaySceneSelection"}));
 }
 
 // Play cuts every effect at once; the selection sound and the change come 1.5 s later, and the

@@ -50,8 +50,8 @@ TEST(MakeUpPack, HasThePicturesOfEveryItemAndEverySound) {
   }
   for (const MakeUpTool& row : kCatalogue) names.push_back(row.finishSound);
   for (int r = 0; r < kApplySoundCount; ++r) names.push_back(applySound(r));
-  for (int r = 0; r < stablestyle::item_grid_names::kPraiseSoundCount; ++r) {
-    names.push_back(stablestyle::item_grid_names::praiseSound(r));
+  for (int r = 0; r < stablestyle::kMakeUpFrame.praiseSoundCount; ++r) {
+    names.push_back(stablestyle::kMakeUpFrame.praiseSoundPrefix + std::to_string(r) + ".mp3");
   }
   names.push_back(kRubbingSound);
   names.push_back(stablestyle::kMakeUpFrame.startSound);

@@ -61,8 +61,7 @@ class SoundService : public ::testing::Test {
   std::vector<std::string> musicStarted() const {
     std::vector<std::string> out;
     for (const auto& e : h.trace.named("music")) {
-      out.push_back(e.fields.at("path").get<std::string>() +
-                    (e.fields.at("loop").get<bool>() ? " loop" : " once"));
+      out.push_back(e.text("path") + (e.flag("loop") ? " loop" : " once"));
     }
     return out;
   }

@@ -3,7 +3,8 @@
 // sees every link. With the parental gate off each link opens at once, as it always did; with
 // it on, the gate asks first and no link leaves without a "gate passed" before it. The gate
 // takes every touch and the back key while it shows, holds the touch lock and is drawn over
-// every overlay.
+// every overlay. It asks a sum in words with a two-digit answer typed on its keypad, another
+// sum each time; three wrong answers in a row lock it for a minute of the wall clock.
 
 #include "services/parental_gate.h"
 
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +22,7 @@
 #include "stage/scene.h"
 #include "stage/sprite.h"
 #include "stage/texture.h"
+#include "support/gate_keypad.h"
 #include "support/shell_screen.h"
 
 namespace {
@@ -30,19 +31,36 @@ constexpr const char* kBannerLink = "https://play.example.org/store/apps/details
 constexpr const char* kTileLink = "https://play.example.org/store/apps/details?id=org.tile";
 constexpr const char* kStoreLink = "market://details?id=com.lumbrook.stablestyle";
 
-// Records every address; an address that does not come through the way out fails the test.
-class WayOutOnlyOpener : public stage::UrlOpener {
+// Writes down every address that reaches the platform's opener.
+class RecordingOpener : public stage::UrlOpener {
  public:
   bool open(const std::string& url) override {
-    EXPECT_TRUE(stablestyle::isLeavingGame()) << url << " was opened from outside the way out";
+    reached.push_back(url);
     return true;
   }
+  static inline std::vector<std::string> reached;
 };
 
-stagetest::HeadlessStageOptions stageWithWayOutOnlyOpener() {
+stagetest::HeadlessStageOptions stageWithRecordingOpener() {
   stagetest::HeadlessStageOptions o = stagetest::promotionStageOptions();
-  o.platformSetup = [](stage::Platform& p) { p.urls = std::make_unique<WayOutOnlyOpener>(); };
+  o.platformSetup = [](stage::Platform& p) {
+    RecordingOpener::reached.clear();
+    p.urls = std::make_unique<RecordingOpener>();
+  };
   return o;
+}
+
+// The gate's events as "STATE [by BY] [SECONDS s]".
+std::vector<std::string> gateStatesIn(const stagetest::TraceRecorder& trace) {
+  std::vector<std::string> out;
+  for (const auto& e : trace.named("gate")) {
+    std::string state = e.text("state");
+    if (e.has("by")) state += " by " + e.text("by");
+    if (e.has("seconds"))
+      state += " " + std::to_string(static_cast<int>(e.number("seconds"))) + " s";
+    out.push_back(state);
+  }
+  return out;
 }
 
 enum class Way { bannerLink, moreAppsTile, rateUsYes };
@@ -55,7 +73,7 @@ struct WayCase {
 
 class WayOut : public stagetest::ShellScreen, public ::testing::WithParamInterface<WayCase> {
  protected:
-  WayOut() : ShellScreen(stageWithWayOutOnlyOpener()) {}
+  WayOut() : ShellScreen(stageWithRecordingOpener()) {}
 
   // The screen of the way out, ready for its link to be tapped.
   void arrive() {
@@ -66,7 +84,7 @@ class WayOut : public stagetest::ShellScreen, public ::testing::WithParamInterfa
                              downloadedPicture("promotion/bigBannerDefault.png", "gameName1.jpg"));
         settings().setString("BiggBannerlinkget0", kBannerLink);
         start();
-        h.stepSeconds(1.0);
+        h.stepSeconds(2.2);
         break;
       case Way::moreAppsTile:
         settings().setBool("downloadmoreapps", true);
@@ -74,8 +92,8 @@ class WayOut : public stagetest::ShellScreen, public ::testing::WithParamInterfa
                              downloadedPicture("promotion/moreAppsTile1.png", "moregameName4.jpg"));
         settings().setString("moregamelinkget4", kTileLink);
         start();
-        closeBannerAt(1.0);
-        h.stepSeconds(3.0 - h->time());
+        closeBannerAt(2.2);
+        h.stepSeconds(4.5 - h->time());
         tapNode("promotionButton");
         h.stepSeconds(0.5);
         break;
@@ -103,20 +121,12 @@ class WayOut : public stagetest::ShellScreen, public ::testing::WithParamInterfa
     h.stepSeconds(0.6);
   }
 
-  std::vector<std::string> gateStates() const {
-    std::vector<std::string> out;
-    for (const auto& e : h.trace.named("gate")) {
-      std::string state = e.fields.at("state");
-      if (e.fields.contains("by")) state += " by " + e.fields.at("by").get<std::string>();
-      out.push_back(state);
-    }
-    return out;
-  }
+  std::vector<std::string> gateStates() const { return gateStatesIn(h.trace); }
   // No "url" without a "gate passed" since the url before it.
   void expectEveryUrlAfterAPassedGate() const {
     bool passed = false;
     for (const auto& e : h.trace.events()) {
-      if (e.ev == "gate" && e.fields.at("state") == "passed") passed = true;
+      if (e.ev == "gate" && e.text("state") == "passed") passed = true;
       if (e.ev == "url") {
         EXPECT_TRUE(passed) << e.toJsonLine() << " without the gate passed before it";
         passed = false;
@@ -125,6 +135,9 @@ class WayOut : public stagetest::ShellScreen, public ::testing::WithParamInterfa
   }
   stablestyle::ParentalGate* gate() {
     return dynamic_cast<stablestyle::ParentalGate*>(node("ParentalGate"));
+  }
+  void type(const std::vector<std::string>& keys) {
+    for (const std::string& key : keys) tapNode(key);
   }
 };
 
@@ -144,7 +157,7 @@ TEST_P(WayOut, WithTheGateOnOnlyTheRightAnswerOpensTheLink) {
   tapTheLink();
   ASSERT_NE(gate(), nullptr);
   EXPECT_TRUE(gate()->isShown());
-  tapNode("wrongAnswerButton1");
+  type(stagetest::gateKeysOfAWrongAnswer());
   h.stepSeconds(0.6);  // the gate keeps taps for 0.5 s after closing
   tapTheLink();
   tapNode("gateCross");
@@ -154,7 +167,7 @@ TEST_P(WayOut, WithTheGateOnOnlyTheRightAnswerOpensTheLink) {
   EXPECT_FALSE(settings().getBool("exitVisible", false)) << "the back key was the gate's";
   EXPECT_TRUE(openedUrls().empty());
   tapTheLink();
-  tapNode("rightAnswerButton");
+  type(stagetest::gateKeysFor(stagetest::gateAnswer(h->runningScene())));
   h.stepSeconds(0.6);  // the gate keeps taps for 0.5 s after closing
   EXPECT_EQ(openedUrls(), std::vector<std::string>{GetParam().url});
   EXPECT_EQ(gateStates(),
@@ -172,20 +185,121 @@ INSTANTIATE_TEST_SUITE_P(EveryWay, WayOut,
 
 class Gate : public stagetest::ShellScreen {
  protected:
+  using ShellScreen::ShellScreen;
+  Gate() = default;
   stablestyle::ParentalGate* ask() {
     settings().setBool("parentalGate", true);
     stablestyle::askGrownUp(h.stage(), [this] { ++passes; });
+    return gate();
+  }
+  stablestyle::ParentalGate* gate() {
     return dynamic_cast<stablestyle::ParentalGate*>(node("ParentalGate"));
   }
+  void type(const std::vector<std::string>& keys) {
+    for (const std::string& key : keys) tapNode(key);
+  }
+  int answer() { return stagetest::gateAnswer(h->runningScene()); }
+  void answerRight() { type(stagetest::gateKeysFor(answer())); }
+  // A wrong answer, then the half second in which the gate still keeps taps.
+  void answerWrong() {
+    type(stagetest::gateKeysOfAWrongAnswer());
+    h.stepSeconds(0.6);
+  }
+  // The digits in the two boxes, "_" for an empty one.
+  std::string boxes() {
+    std::string out;
+    for (const char* box : {"gateBox0", "gateBox1"}) {
+      const int digit = stagetest::numberInPictureName(
+          dynamic_cast<stage::Sprite*>(node(box))->texture()->name());
+      out += digit < 0 ? "_" : std::to_string(digit);
+    }
+    return out;
+  }
+  bool shows(const char* part) { return node(part) != nullptr && node(part)->isVisible(); }
+  std::vector<std::string> gateStates() const { return gateStatesIn(h.trace); }
   int passes = 0;
 };
+
+struct KeypadCase {
+  const char* name;
+  // The keys a grown-up taps for a question whose answer is `answer`.
+  std::vector<std::string> (*keys)(int answer);
+  std::vector<std::string> states;  // the gate's trace after "shown"
+  int passes;
+};
+
+void PrintTo(const KeypadCase& row, std::ostream* out) { *out << row.name; }
+
+std::vector<std::string> rightDigits(int answer) { return stagetest::gateKeysFor(answer); }
+std::vector<std::string> oneMore(int answer) { return stagetest::gateKeysFor(answer + 1); }
+std::vector<std::string> firstDigitOnly(int answer) {
+  return {stagetest::gateKeysFor(answer).front()};
+}
+// A slip on the first digit, taken back before the right digits.
+std::vector<std::string> slipTakenBack(int answer) {
+  std::vector<std::string> keys = {"gateKey" + std::to_string((answer / 10 + 1) % 10),
+                                   "gateDelete"};
+  for (const std::string& key : stagetest::gateKeysFor(answer)) keys.push_back(key);
+  return keys;
+}
+// The second digit wrong, taken back and typed again: the attempt is the second digit typed.
+std::vector<std::string> secondDigitTakenBack(int answer) {
+  return {stagetest::gateKeysFor(answer).front(), "gateDelete",
+          stagetest::gateKeysFor(answer).front(), stagetest::gateKeysFor(answer).back()};
+}
+std::vector<std::string> deleteOnEmpty(int answer) {
+  std::vector<std::string> keys = {"gateDelete"};
+  for (const std::string& key : stagetest::gateKeysFor(answer)) keys.push_back(key);
+  return keys;
+}
+
+class GateKeypad : public Gate, public ::testing::WithParamInterface<KeypadCase> {};
+
+TEST_P(GateKeypad, TheSecondDigitTypedIsTheAttempt) {
+  start();
+  h.stepSeconds(1.0);
+  ASSERT_NE(ask(), nullptr);
+  const int asked = answer();
+  ASSERT_GE(asked, 20);
+  ASSERT_LE(asked, 98);
+  type(GetParam().keys(asked));
+  std::vector<std::string> want = {"shown"};
+  want.insert(want.end(), GetParam().states.begin(), GetParam().states.end());
+  EXPECT_EQ(gateStates(), want);
+  EXPECT_EQ(passes, GetParam().passes);
+  EXPECT_EQ(gate()->isShown(), GetParam().states.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Typed, GateKeypad,
+    ::testing::Values(KeypadCase{"theRightAnswer", rightDigits, {"passed"}, 1},
+                      KeypadCase{"oneMore", oneMore, {"refused by answer"}, 0},
+                      KeypadCase{"firstDigitOnly", firstDigitOnly, {}, 0},
+                      KeypadCase{"aSlipTakenBack", slipTakenBack, {"passed"}, 1},
+                      KeypadCase{"theSecondDigitTakenBack", secondDigitTakenBack, {"passed"}, 1},
+                      KeypadCase{"deleteOnEmpty", deleteOnEmpty, {"passed"}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The boxes show what is typed; the key taken back empties its box.
+TEST_F(Gate, TheBoxesShowTheTypedDigits) {
+  start();
+  h.stepSeconds(1.0);
+  ask();
+  EXPECT_EQ(boxes(), "__");
+  tapNode("gateKey7");
+  EXPECT_EQ(boxes(), "7_");
+  tapNode("gateDelete");
+  EXPECT_EQ(boxes(), "__");
+  tapNode("gateKey0");
+  EXPECT_EQ(boxes(), "0_");
+}
 
 // Over the banner of the test screen: every part of the gate is drawn after every other node,
 // the touch lock is held while it shows and given back after, and a tap on the banner's cross
 // under it reaches nothing, nor does one in the half second after the gate closed.
 TEST_F(Gate, IsDrawnOverEveryOverlayAndTakesEveryTouchWhileItShows) {
   start();
-  h.stepSeconds(1.0);
+  h.stepSeconds(2.2);  // the ad-loading overlay has gone
   stablestyle::ParentalGate* shown = ask();
   ASSERT_NE(shown, nullptr);
   float highestBelow = 0;
@@ -215,49 +329,156 @@ TEST_F(Gate, IsDrawnOverEveryOverlayAndTakesEveryTouchWhileItShows) {
   EXPECT_TRUE(settings().getBool("BigBannerCross", false));
 }
 
-// A lock held before the gate came up stays held after it; the question and the place of the
-// right answer change from one asking to the next, and the answers never overlap.
-TEST_F(Gate, GivesBackTheTouchLockAsItWasAndAsksAnotherQuestion) {
+// A lock held before the gate came up stays held after it; every asking shows another sum
+// than the one before it, the sums vary, and the keys, boxes and cross never overlap.
+TEST_F(Gate, GivesBackTheTouchLockAsItWasAndAsksAnotherQuestionEachTime) {
   start();
   h.stepSeconds(1.0);
   settings().setBool("touchState", false);
   std::vector<std::string> asked;
-  for (int i = 0; i < 6; ++i) {
-    stablestyle::ParentalGate* shown = ask();
-    ASSERT_NE(shown, nullptr);
-    const std::vector<stage::Node*> buttons = {node("rightAnswerButton"),
-                                               node("wrongAnswerButton0"),
-                                               node("wrongAnswerButton1"), node("gateCross")};
-    for (std::size_t a = 0; a < buttons.size(); ++a) {
-      for (std::size_t b = a + 1; b < buttons.size(); ++b) {
-        EXPECT_FALSE(buttons[a]->boundingBox().intersects(buttons[b]->boundingBox()));
+  for (int i = 0; i < 30; ++i) {
+    ASSERT_NE(ask(), nullptr);
+    std::vector<stage::Node*> parts = {node("gateBox0"), node("gateBox1"), node("gateDelete"),
+                                       node("gateCross")};
+    for (int digit = 0; digit <= 9; ++digit)
+      parts.push_back(node("gateKey" + std::to_string(digit)));
+    for (std::size_t a = 0; a < parts.size(); ++a) {
+      for (std::size_t b = a + 1; b < parts.size(); ++b) {
+        EXPECT_FALSE(parts[a]->boundingBox().intersects(parts[b]->boundingBox()))
+            << parts[a]->name() << " " << parts[b]->name();
       }
     }
-    auto* question = dynamic_cast<stage::Sprite*>(node("gateQuestion"));
-    asked.push_back(question->texture()->name() + " " +
-                    std::to_string(node("rightAnswerButton")->position().x));
-    tapNode("rightAnswerButton");
+    const std::string sum =
+        std::to_string(stagetest::numberShownBy(h->runningScene(), "gateFirstNumber")) + "+" +
+        std::to_string(stagetest::numberShownBy(h->runningScene(), "gateSecondNumber"));
+    if (!asked.empty()) {
+      EXPECT_NE(sum, asked.back()) << "asked twice in a row";
+    }
+    asked.push_back(sum);
+    answerRight();
     h.stepSeconds(0.6);  // the gate keeps taps for 0.5 s after closing
     EXPECT_FALSE(settings().getBool("touchState", true));
   }
-  EXPECT_EQ(passes, 6);
+  EXPECT_EQ(passes, 30);
   std::sort(asked.begin(), asked.end());
-  EXPECT_GT(std::unique(asked.begin(), asked.end()) - asked.begin(), 2);
+  EXPECT_GT(std::unique(asked.begin(), asked.end()) - asked.begin(), 25);
 }
 
-// Nothing in the game calls the URL opener but the way out.
-TEST(WayOutSource, OnlyTheWayOutCallsTheUrlOpener) {
-  const std::regex call(R"(urls\(\))");
-  std::vector<std::string> callers;
-  for (const auto& entry :
-       std::filesystem::recursive_directory_iterator(std::string(STAGE_SOURCE_DIR) + "/game")) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path());
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (std::regex_search(text.str(), call)) callers.push_back(entry.path().filename().string());
+// Two wrong answers do not lock; the third locks the gate for 1,800 frames (a minute): the
+// notice shows the seconds instead of the keypad, a tap where the keys were does nothing, one
+// frame before the minute ends it still shows 1 second, at the minute's frame it asks again,
+// and the right answer then does what was asked.
+TEST_F(Gate, ThreeWrongAnswersInARowLockItForAMinute) {
+  start();
+  h.stepSeconds(1.0);
+  ask();
+  answerWrong();
+  ask();
+  answerWrong();
+  ask();
+  EXPECT_FALSE(gate()->isLocked()) << "two wrong answers do not lock";
+  tapNode("gateKey1");
+  h->touch(stage::TouchPhase::began, 1, centreOf("gateKey1"));  // the third wrong answer
+  const std::uint64_t lockedAt = h->frame();
+  h.stepFrames(1);
+  h->touch(stage::TouchPhase::ended, 1, centreOf("gateKey1"));
+  h.stepFrames(1);
+  EXPECT_TRUE(gate()->isLocked());
+  EXPECT_TRUE(gate()->isShown()) << "the notice shows to the grown-up";
+  EXPECT_TRUE(shows("gateLocked"));
+  EXPECT_FALSE(shows("gateKey5"));
+  EXPECT_EQ(boxes(), "60");
+  tap({480, 124});  // where the key 8 was
+  EXPECT_TRUE(gate()->isLocked());
+
+  h.stepFrames(static_cast<int>(lockedAt + 1799 - h->frame()));
+  EXPECT_TRUE(gate()->isLocked()) << "one frame before the minute ends";
+  EXPECT_EQ(boxes(), "01");
+  h.stepFrames(1);
+  EXPECT_FALSE(gate()->isLocked()) << "at the minute";
+  EXPECT_TRUE(shows("gateKey5"));
+  EXPECT_EQ(boxes(), "__");
+  answerRight();
+  EXPECT_EQ(passes, 1) << "the asking that was locked is done";
+  EXPECT_EQ(gateStates(),
+            (std::vector<std::string>{"shown", "refused by answer", "shown", "refused by answer",
+                                      "shown", "locked by answer 60 s", "shown", "passed"}));
+}
+
+// A right answer ends the row: two wrong, a right one, two wrong do not lock; one more does.
+TEST_F(Gate, ARightAnswerStartsTheRowAgain) {
+  start();
+  h.stepSeconds(1.0);
+  for (int i = 0; i < 2; ++i) {
+    ask();
+    answerWrong();
   }
-  EXPECT_EQ(callers, std::vector<std::string>{"way_out.cpp"});
+  ask();
+  answerRight();
+  h.stepSeconds(0.6);
+  for (int i = 0; i < 2; ++i) {
+    ask();
+    EXPECT_FALSE(gate()->isLocked());
+    answerWrong();
+  }
+  ask();
+  EXPECT_FALSE(gate()->isLocked());
+  type(stagetest::gateKeysOfAWrongAnswer());
+  EXPECT_TRUE(gate()->isLocked());
+}
+
+// Asked while it is locked, the gate shows the lock with the seconds left; the cross and the
+// back key close it as they close a question.
+TEST_F(Gate, AskedWhileLockedItShowsTheSecondsLeft) {
+  start();
+  h.stepSeconds(1.0);
+  for (int i = 0; i < 3; ++i) {
+    ask();
+    type(stagetest::gateKeysOfAWrongAnswer());
+  }
+  ASSERT_TRUE(gate()->isLocked());
+  tapNode("gateCross");
+  h.stepSeconds(20.0);
+  ask();
+  EXPECT_TRUE(gate()->isLocked());
+  EXPECT_EQ(boxes(), "40");
+  pressBack();
+  EXPECT_FALSE(gate()->isShown());
+  EXPECT_TRUE(settings().getBool("touchState", false)) << "the touch lock is given back";
+  const std::vector<std::string> states = gateStates();
+  EXPECT_EQ(std::vector<std::string>(states.end() - 4, states.end()),
+            (std::vector<std::string>{"locked by answer 60 s", "refused by cross", "locked 40 s",
+                                      "refused by back"}));
+}
+
+// The way out guards the stage's URL front itself: an address opened on the stage by any code,
+// not only through leaveGame, waits for the grown-up's answer and then reaches the opener.
+class WayOutGuard : public Gate {
+ protected:
+  WayOutGuard() : Gate(stageWithRecordingOpener()) {}
+};
+
+TEST_F(WayOutGuard, AnAddressOpenedAnyWayWaitsForTheGrownUp) {
+  start();
+  h.stepSeconds(1.0);
+  settings().setBool("parentalGate", true);
+  EXPECT_FALSE(h->urls().open("https://example.org/elsewhere"));
+  ASSERT_NE(gate(), nullptr);
+  EXPECT_TRUE(gate()->isShown());
+  EXPECT_EQ(h.trace.count("url"), 0u);
+  EXPECT_TRUE(RecordingOpener::reached.empty());
+  answerRight();
+  h.stepSeconds(0.6);
+  EXPECT_EQ(openedUrls(), std::vector<std::string>{"https://example.org/elsewhere"});
+  EXPECT_EQ(RecordingOpener::reached, std::vector<std::string>{"https://example.org/elsewhere"});
+}
+
+TEST_F(WayOutGuard, WithTheGateOffAnAddressLeavesAtOnce) {
+  start();
+  h.stepSeconds(1.0);
+  EXPECT_TRUE(h->urls().open("https://example.org/elsewhere"));
+  EXPECT_EQ(RecordingOpener::reached, std::vector<std::string>{"https://example.org/elsewhere"});
+  EXPECT_EQ(h.trace.count("gate"), 0u);
 }
 
 }  // namespace

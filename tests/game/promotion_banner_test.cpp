@@ -74,7 +74,7 @@ TEST_P(PromotionBannerBrokenDownload, KeepsTheSceneFilesPicture) {
   ASSERT_NE(picture->texture(), nullptr);
   EXPECT_EQ(picture->texture()->name(), "promotion/bigBannerDefault.png");
   EXPECT_GT(picture->contentSize().width, 0);
-  h.stepSeconds(1.0);
+  h.stepSeconds(2.2);
   tapNode("white");
   EXPECT_EQ(openedUrls(), std::vector<std::string>{kLink});
   EXPECT_TRUE(logged("downloaded picture is no whole picture, keeping the default: " + path));
@@ -106,15 +106,42 @@ TEST_F(PromotionBanner, CrossClosesItReleasesTouchAfterHalfASecondAndBringsTheBa
 }
 
 // Until "ShowAdd" has grown it (frame 18 on, 0.3 s), the cross has no area: a tap at its exact
-// point closes nothing.
+// point closes nothing (nor does any tap while the overlay over it is up, to 2.2 s).
 TEST_F(PromotionBanner, TheCrossBeforeItHasGrownIsHitByNothing) {
   start();
   ASSERT_FLOAT_EQ(node("cross")->scale(), 0.0f);
   tapNode("cross");
   EXPECT_TRUE(storeTimes("BigBannerCross", true).empty());
-  h.stepSeconds(1.0);
+  h.stepSeconds(2.2);
   tapNode("cross");
   EXPECT_EQ(storeTimes("BigBannerCross", true).size(), 1u) << "grown, it closes the banner";
+}
+
+// The "Getting ready" overlay is drawn over the banner until it goes at 2.2 s and takes every
+// touch meanwhile: neither the banner's picture (its store link) nor its cross, both grown
+// under it, answers in the overlay's last frame; both answer in the frame it has gone.
+TEST_F(PromotionBanner, NothingUnderTheGettingReadyOverlayAnswersATouch) {
+  pictureDownloaded();
+  start();
+  const auto touchDown = [this](stage::Vec2 p) {
+    h->touch(stage::TouchPhase::began, 1, p);
+    h->touch(stage::TouchPhase::ended, 1, p);
+  };
+  h.stepSeconds(2.2 - 1.0 / 30);
+  ASSERT_NE(node("loadAd"), nullptr) << "up in its last frame";
+  ASSERT_FLOAT_EQ(node("white")->scale(), 1.0f);
+  ASSERT_FLOAT_EQ(node("cross")->scale(), 1.0f);
+  touchDown(centreOf("white"));
+  touchDown(centreOf("cross"));
+  EXPECT_TRUE(openedUrls().empty());
+  EXPECT_TRUE(storeTimes("BigBannerCross", true).empty());
+  EXPECT_EQ(effectCount("sounds/selection.mp3"), 0u) << "the banner heard no touch";
+  h.stepFrames(1);
+  ASSERT_EQ(node("loadAd"), nullptr) << "gone at 2.2 s";
+  touchDown(centreOf("white"));
+  EXPECT_EQ(openedUrls(), std::vector<std::string>{kLink});
+  touchDown(centreOf("cross"));
+  EXPECT_EQ(storeTimes("BigBannerCross", true).size(), 1u);
 }
 
 TEST_F(PromotionBanner, KeepsTheScreenLockedUntilTheCheckAfterTheCross) {
@@ -160,7 +187,7 @@ TEST_P(PromotionBannerLink, OpensOnlyAWebOrStoreLinkOfADownloadedBanner) {
     settings().setString("BiggBannerlinkget0", c.link);
   }
   start();
-  h.stepSeconds(1.0);
+  h.stepSeconds(2.2);
   tapNode("white");
   EXPECT_EQ(openedUrls(), c.opened ? std::vector<std::string>{c.link} : std::vector<std::string>{});
   EXPECT_TRUE(h.rec.urls->opened.size() == (c.opened ? 1u : 0u));
@@ -180,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PromotionBanner, LogsALinkItWillNotOpen) {
   pictureDownloaded("javascript:alert(1)");
   start();
-  h.stepSeconds(1.0);
+  h.stepSeconds(2.2);
   tapNode("white");
   EXPECT_TRUE(h.trace.contains("log", {{"level", "warning"}})) << h.trace.dump();
   EXPECT_TRUE(h.rec.urls->opened.empty());
@@ -189,7 +216,7 @@ TEST_F(PromotionBanner, LogsALinkItWillNotOpen) {
 TEST_F(PromotionBanner, OpensNothingWhileTheExitPanelIsShown) {
   pictureDownloaded();
   start();
-  h.stepSeconds(1.0);
+  h.stepSeconds(2.2);
   pressBack();
   ASSERT_TRUE(settings().getBool("exitVisible"));
   tap({480, 450});
@@ -205,7 +232,7 @@ TEST_F(PromotionBanner, ReadsWhetherThePictureIsReadyOnlyWhenBuilt) {
   start();
   // The download completes while the banner is open.
   settings().setBool("downloadBigBanner", true);
-  h.stepSeconds(1.0);
+  h.stepSeconds(2.2);
   tapNode("white");
   EXPECT_TRUE(openedUrls().empty());
   tapNode("cross");
@@ -215,7 +242,7 @@ TEST_F(PromotionBanner, ReadsWhetherThePictureIsReadyOnlyWhenBuilt) {
 TEST_F(PromotionBanner, ClosedBannerOpensNothing) {
   pictureDownloaded();
   start();
-  closeBannerAt(1.0);
+  closeBannerAt(2.2);
   h.stepSeconds(1.5);
   tap({480, 330});
   EXPECT_TRUE(openedUrls().empty());

@@ -27,10 +27,10 @@ TEST_F(PromotionDemoScreen, MovesOnToAScreenWhoseBannerShowsAPictureThatArrivedM
   settings().setBool("downloadBigBanner", true);
   settings().setString("ImagePathgameName1.png",
                        downloadedPicture("promotion/bigBannerDefault.png", "gameName1.jpg"));
-  closeBannerAt(1.0);
-  h.stepSeconds(3.0 - h->time());
+  closeBannerAt(2.2);
+  h.stepSeconds(4.5 - h->time());
   tapNode("nextButton");
-  EXPECT_EQ(storeTimes("touchState", false), std::vector<double>{3.0}) << "locked to move on";
+  EXPECT_EQ(storeTimes("touchState", false), std::vector<double>{4.5}) << "locked to move on";
   h.stepSeconds(1.0);
 
   auto* second = dynamic_cast<stablestyle::PromotionDemo*>(node("PromotionDemo"));
@@ -54,7 +54,7 @@ TEST_F(PromotionDemoScreen, KeepsTheBannersOwnPictureWhileTheDownloadedOneIsNotT
   start();
   auto* picture = dynamic_cast<stage::Sprite*>(node("white"));
   EXPECT_EQ(picture->texture()->name(), "promotion/bigBannerDefault.png");
-  h.stepSeconds(1.0);
+  h.stepSeconds(2.2);
   tapNode("white");
   EXPECT_EQ(openedUrls(), std::vector<std::string>{"https://play.example.org/app"});
 }

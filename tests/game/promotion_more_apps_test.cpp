@@ -16,11 +16,12 @@ std::string linkOf(int i) { return "https://play.example.org/apps/tile" + std::t
 
 class PromotionMoreApps : public PromotionScreen {
  protected:
-  // The screen with its banner closed, the more-apps screen opened at 3 s.
+  // The screen with its banner closed once the overlay has gone, the more-apps screen opened
+  // at 4.5 s (after the check at 4 s).
   void open() {
     start();
-    closeBannerAt(1.0);
-    h.stepSeconds(3.0 - h->time());
+    closeBannerAt(2.2);
+    h.stepSeconds(4.5 - h->time());
     ASSERT_FALSE(demo->isBusy());
     tapNode("promotionButton");
     h.stepSeconds(0.5);
@@ -149,9 +150,9 @@ TEST_F(PromotionMoreApps, TilesStayInertWithoutPicturesEvenIfTheyArriveMeanwhile
 }
 
 TEST_F(PromotionMoreApps, CrossClosesItAndTheScreenUnlocksAtItsNextCheck) {
-  open();  // opened at 3 s: checks at 3, 5, 7 s
+  open();  // opened at 4.5 s: checks at 4.5, 6.5, 8.5 s
   settings().setBool("touchState", false);
-  h.stepSeconds(4.0 - h->time());
+  h.stepSeconds(5.5 - h->time());
   const double tapped = std::round(h->time() * 100) / 100;
   tapNode("crossbtn");
   EXPECT_EQ(storeTimes("MoreAppClick", true), std::vector<double>{tapped});
@@ -165,7 +166,7 @@ TEST_F(PromotionMoreApps, CrossClosesItAndTheScreenUnlocksAtItsNextCheck) {
   h.stepSeconds(0.2);
   EXPECT_TRUE(settings().getBool("touchState"));
   EXPECT_TRUE(demo->isBusy());
-  h.stepSeconds(5.1 - h->time());
+  h.stepSeconds(6.6 - h->time());
   EXPECT_FALSE(demo->isBusy());
   // "Empty" took every button and tile out of sight and reach.
   for (const char* name : {"crossbtn", "nextbtn", "backbtn", "exitAd_0", "exitAd_6"}) {

@@ -21,14 +21,14 @@ class PromotionOverlay : public PromotionScreen {
     std::vector<std::string> out;
     for (const stagetest::TraceRecord& e : h.trace.events()) {
       std::string what;
-      if (e.ev == "host" && e.fields.at("arg") == 2) {
-        what = "host " + e.fields.at("method").get<std::string>();
+      if (e.ev == "host" && e.number("arg") == 2) {
+        what = "host " + e.text("method");
       } else if (e.ev == "store") {
-        const std::string key = e.fields.at("key");
+        const std::string key = e.text("key");
         if (key == "isOnLoading" || key == "BigBannerload" || key == "load") {
-          what = "store " + key + "=" + e.fields.at("value").dump();
+          what = "store " + key + "=" + e.fieldJson("value");
         }
-      } else if (e.ev == "log" && e.fields.at("text") == "i am back form hell") {
+      } else if (e.ev == "log" && e.text("text") == "i am back form hell") {
         what = "log back";
       }
       if (what.empty()) continue;

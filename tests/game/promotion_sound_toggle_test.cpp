@@ -23,6 +23,7 @@ class PromotionSoundToggle : public PromotionScreen {
 
 TEST_F(PromotionSoundToggle, SwitchesSoundOffAndOnWhileTouchIsFree) {
   start();
+  h.stepSeconds(2.2);  // the ad-loading overlay over the toggle has gone
   EXPECT_EQ(buttonPicture(), "soundOn.png");
   tapNode("soundButton");
   EXPECT_FALSE(settings().getBool("soundState", true));
@@ -41,6 +42,7 @@ TEST_F(PromotionSoundToggle, SwitchesSoundOffAndOnWhileTouchIsFree) {
 // The shown exit panel takes every touch: the toggle under it is not reached at all.
 TEST_F(PromotionSoundToggle, IsNotReachedUnderTheShownExitPanel) {
   start();
+  h.stepSeconds(2.2);
   pressBack();
   ASSERT_FALSE(settings().getBool("touchState", true));
   auto* item = node("soundButton");
@@ -65,7 +67,7 @@ TEST_F(PromotionSoundToggle, EffectsPlayWithSoundOff) {
   settings().setBool("soundState", false);
   start();
   EXPECT_EQ(buttonPicture(), "soundOff.png");
-  h.stepSeconds(1.0);
+  h.stepSeconds(2.2);
   tap(kNowhere);
   EXPECT_EQ(effectCount("sounds/selection.mp3"), 1u);
 }

@@ -92,7 +92,7 @@ TEST_F(SelectionScreen, EachBoardLeadsToItsActivity) {
   for (int board = 0; board < 4; ++board) {
     SCOPED_TRACE(board);
     enter();
-    closeBannerBefore(2.0);
+    closeBannerBefore(4.0);
     tapNode("boards" + std::to_string(board));
     h.stepFrames(1);
     EXPECT_EQ(sceneNames().back(), activities[board]);
@@ -126,7 +126,7 @@ TEST_F(SelectionScreen, MoreAppsBlocksUntilClosedAndAnEmptyTapDrawsTheTrail) {
 // With the touch lock on, nothing reacts and no sparkle shows.
 TEST_F(SelectionScreen, NothingReactsWhileTheTouchLockIsOn) {
   enter();
-  closeBannerBefore(2.0);
+  closeBannerBefore(4.0);
   settings().setBool("touchState", false);
   press(centreOf("boards2"));
   EXPECT_NE(node("touchSparkle")->position(), centreOf("boards2"));

@@ -25,10 +25,9 @@ class GameLaunch : public ShellScreen {};
 std::vector<std::string> launchOrder(const stagetest::TraceRecorder& trace) {
   std::vector<std::string> order;
   for (const auto& e : trace.events()) {
-    if (e.ev == "store")
-      order.push_back(e.fields.at("key").get<std::string>() + "=" + e.fields.at("value").dump());
-    if (e.ev == "http") order.push_back(e.fields.at("url"));
-    if (e.ev == "scene") order.push_back("scene " + e.fields.at("name").get<std::string>());
+    if (e.ev == "store") order.push_back(e.text("key") + "=" + e.fieldJson("value"));
+    if (e.ev == "http") order.push_back(e.text("url"));
+    if (e.ev == "scene") order.push_back("scene " + e.text("name"));
   }
   return order;
 }

@@ -15,21 +15,18 @@
 #include "services/album_files.h"
 #include "stage/sprite.h"
 #include "stage/texture.h"
+#include "support/album_pictures.h"
 #include "support/dress_up_play.h"
+#include "support/gate_keypad.h"
 #include "support/shell_screen.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kPicture37x23 = std::string(STAGE_FIXTURES_DIR) + "/pictures/size-37x23.png";
-const std::string kPicture640x2 = std::string(STAGE_FIXTURES_DIR) + "/pictures/size-640x2.png";
-
-std::vector<std::string> fileNames(const std::vector<std::string>& paths) {
-  std::vector<std::string> out;
-  for (const std::string& p : paths) out.push_back(fs::path(p).filename().string());
-  return out;
-}
+using stagetest::fileNames;
+using stagetest::kPicture37x23;
+using stagetest::kPicture640x2;
 
 std::vector<std::string> numbered(int from, int to) {
   std::vector<std::string> out;
@@ -185,29 +182,72 @@ TEST_F(Album, RespectsTheTouchLockAndTheExitMenu) {
   EXPECT_EQ(album()->viewedPicture(), 0);
 }
 
-TEST_F(Album, TheBinDeletesTheShownPictureAtOnceWithTheGateOff) {
+// The bin deletes nothing by itself: it offers a second, separate button (a second tap on the
+// bin takes the offer back, leaving the picture takes it back too), and that button deletes,
+// gate or no gate (with the gate on, after the right answer).
+class AlbumDelete : public Album, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AlbumDelete, NeedsTheSeparateConfirmationGateOrNoGate) {
+  const bool gate = GetParam();
+  settings().setBool("parentalGate", gate);
   start(2);
   tapNode("albumButton");
   tapNode("albumThumb0");
+  stage::Node* confirm = node("albumConfirmDelete");
+  ASSERT_NE(confirm, nullptr);
+  EXPECT_FALSE(confirm->isVisible());
+  EXPECT_FALSE(confirm->boundingBox().intersects(node("albumDelete")->boundingBox()));
+  const stage::Vec2 confirmAt = centreOf("albumConfirmDelete");
+  tap(confirmAt);  // not offered yet: nothing there
   tapNode("albumDelete");
+  EXPECT_TRUE(confirm->isVisible());
+  tapNode("albumDelete");  // taken back
+  EXPECT_FALSE(confirm->isVisible());
+  tap(confirmAt);
+  tapNode("albumDelete");
+  tapNode("albumCross");  // leaving the picture takes the offer back
+  tapNode("albumThumb0");
+  EXPECT_FALSE(confirm->isVisible());
+  tap(confirmAt);
+  EXPECT_EQ(stablestyle::albumPictures(h.stage()).size(), 2u);
+  EXPECT_EQ(album()->viewedPicture(), 0);
+  EXPECT_EQ(h.trace.count("gate"), 0u);
+
+  tapNode("albumDelete");
+  tap(confirmAt);
+  EXPECT_FALSE(confirm->isVisible());
+  if (gate) {
+    EXPECT_EQ(stablestyle::albumPictures(h.stage()).size(), 2u) << "the gate comes first";
+    for (const auto& key : stagetest::gateKeysFor(stagetest::gateAnswer(h->runningScene()))) {
+      tapNode(key);
+    }
+    h.stepSeconds(0.6);  // the gate keeps taps for 0.5 s after closing
+  }
   EXPECT_EQ(fileNames(stablestyle::albumPictures(h.stage())), numbered(1, 1));
   EXPECT_EQ(album()->viewedPicture(), -1);
   EXPECT_EQ(thumbnails(), numbered(1, 1));
-  EXPECT_EQ(h.trace.count("gate"), 0u);
+  EXPECT_EQ(h.trace.count("gate"), gate ? 2u : 0u);  // shown, passed
 }
 
-TEST_F(Album, WithTheGateOnTheBinAsksAGrownUpFirst) {
+INSTANTIATE_TEST_SUITE_P(Gate, AlbumDelete, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "On" : "Off"; });
+
+TEST_F(Album, WithTheGateOnTheConfirmationAsksAGrownUpFirst) {
   settings().setBool("parentalGate", true);
   start(2);
   tapNode("albumButton");  // the album itself needs no grown-up
   tapNode("albumThumb0");
   tapNode("albumDelete");
+  tapNode("albumConfirmDelete");
   tapNode("gateCross");
   h.stepSeconds(0.6);  // the gate keeps taps for 0.5 s after closing
   EXPECT_EQ(stablestyle::albumPictures(h.stage()).size(), 2u);
   EXPECT_EQ(album()->viewedPicture(), 0) << "the picture stays shown";
   tapNode("albumDelete");
-  tapNode("rightAnswerButton");
+  tapNode("albumConfirmDelete");
+  for (const auto& key : stagetest::gateKeysFor(stagetest::gateAnswer(h->runningScene()))) {
+    tapNode(key);
+  }
   h.stepSeconds(0.6);  // the gate keeps taps for 0.5 s after closing
   EXPECT_EQ(fileNames(stablestyle::albumPictures(h.stage())), numbered(1, 1));
 }

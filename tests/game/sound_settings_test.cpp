@@ -14,6 +14,7 @@
 #include "stage/menu.h"
 #include "stage/sprite.h"
 #include "stage/texture.h"
+#include "support/gate_keypad.h"
 #include "support/shell_screen.h"
 
 namespace {
@@ -35,10 +36,10 @@ class SoundApart : public stagetest::ShellScreen {
     return normal != nullptr && normal->texture() ? normal->texture()->name() : "";
   }
   std::size_t musicStarts() const { return h.trace.count("music"); }
-  float volume() const { return h.trace.named("music-volume").back().fields.at("volume"); }
+  float volume() const { return h.trace.named("music-volume").back().number("volume"); }
   std::vector<std::string> storedKeys() const {
     std::vector<std::string> out;
-    for (const auto& e : h.trace.named("store")) out.push_back(e.fields.at("key"));
+    for (const auto& e : h.trace.named("store")) out.push_back(e.text("key"));
     return out;
   }
 
@@ -135,11 +136,13 @@ TEST_F(SoundApart, ThePanelOpensBehindTheGateWhenItIsOn) {
   start();
   tapNode("settingsButton");
   EXPECT_EQ(menu->soundSettings(), nullptr);
-  tapNode("wrongAnswerButton0");
+  for (const auto& key : stagetest::gateKeysOfAWrongAnswer()) tapNode(key);
   h.stepSeconds(0.6);  // the gate keeps taps for 0.5 s after closing
   EXPECT_EQ(menu->soundSettings(), nullptr);
   tapNode("settingsButton");
-  tapNode("rightAnswerButton");
+  for (const auto& key : stagetest::gateKeysFor(stagetest::gateAnswer(h->runningScene()))) {
+    tapNode(key);
+  }
   h.stepSeconds(0.6);  // the gate keeps taps for 0.5 s after closing
   ASSERT_NE(menu->soundSettings(), nullptr);
   EXPECT_TRUE(menu->soundSettings()->isOpen());

@@ -135,26 +135,80 @@ TEST_F(SpaRules, TheRinseGrowsTheDropsFromTheirOwnOpacityWhileTheFoamShrinks) {
   up();
 }
 
+// Each zone covers what its step's picture shows to be rubbed: the comb takes the tangles out
+// on both sides of the mane, the rinse washes the foam off its sides as off its top, the cream
+// goes on the brow as on the cheeks.
+TEST_F(SpaRules, EveryZoneCoversWhatItsPictureShowsToBeRubbed) {
+  struct Case {
+    const char* where;
+    SpaStep step;
+    const char* tool;
+    const char* layer;
+    stage::Vec2 at;
+    int change;  // per move over the zone
+  };
+  const Case cases[] = {
+      {"tangles left", SpaStep::comb, "btn5", "hairBackBone/roughhair", {515, 350}, -1},
+      {"tangles right", SpaStep::comb, "btn5", "hairBackBone/roughhair", {845, 350}, -1},
+      {"foam left", SpaStep::rinse, "btn1", "hairBackBone/ShampooBubble1", {515, 330}, -1},
+      {"foam right", SpaStep::rinse, "btn1", "hairBackBone/ShampooBubble1", {845, 330}, -1},
+      {"foam top", SpaStep::rinse, "btn1", "HairPuffBone/ShampooBubble0", {680, 530}, -1},
+      {"mask brow", SpaStep::cream, "btn0", "Mask", {675, 485}, +1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    startPlaying();
+    playUpTo(c.step);
+    press(centreOf(c.tool), c.at, 10);
+    const int before = faceOpacity(c.layer);
+    moveAround(c.at, 20);
+    EXPECT_EQ(faceOpacity(c.layer), before + 20 * c.change);
+    up();
+  }
+}
+
 // The shampoo and the steamer succeed as they touch their zone and stay there; only their own
-// animations move them afterwards, and they take no more touches.
+// animations move them afterwards, and they take no more touches. The shampoo stays while the
+// foam rises (3.5 s from the foam's start) and then flies back to the shelf in 0.3 s.
 TEST_F(SpaRules, TheTouchToolsStayWhereTheyWereDropped) {
   struct Case {
     SpaStep step;
     const char* tool;
     const char* zone;
     double untilNextTool;
+    bool backAfterTheFoam;
   };
-  for (const Case c : {Case{SpaStep::shampoo, "btn3", "dummy1", 7.0},
-                       Case{SpaStep::steamer, "btn7", "dummy0", 9.5}}) {
+  for (const Case c : {Case{SpaStep::shampoo, "btn3", "dummy1", 7.0, true},
+                       Case{SpaStep::steamer, "btn7", "dummy0", 9.5, false}}) {
     SCOPED_TRACE(c.tool);
     startPlaying();
     playUpTo(c.step);
+    h.trace.clear();
     const stage::Vec2 home = positionOf(c.tool);
     press(centreOf(c.tool), centreOf(c.zone), 20);
     const stage::Vec2 dropped = positionOf(c.tool);
     EXPECT_FALSE(near(dropped, home));
     EXPECT_TRUE(layer->isBusy());
     up();
+    if (c.backAfterTheFoam) {
+      wait(1.0);  // the foam has started
+      double foamStart = -1;
+      for (const stagetest::TraceRecord& e : h.trace.named("effect")) {
+        if (e.text("path") == "sounds/mask-drop.mp3") foamStart = e.t;
+      }
+      ASSERT_GE(foamStart, 0);
+      waitUntil(foamStart + 3.5 - kFrame);
+      EXPECT_TRUE(near(positionOf(c.tool), dropped)) << "on the mane while the foam rises";
+      // The flight starts in the frame after the one that sends it.
+      waitUntil(foamStart + 3.5 + 0.3 + kFrame);
+      EXPECT_TRUE(near(positionOf(c.tool), home)) << "back on the shelf";
+      waitUntil(foamStart + c.untilNextTool - 0.5);
+      EXPECT_TRUE(near(positionOf(c.tool), home));
+      h.trace.clear();
+      tap(home);
+      EXPECT_EQ(effectCount("sounds/selection.mp3"), 0u) << "no longer armed";
+      continue;
+    }
     wait(c.untilNextTool - 1.0);
     EXPECT_TRUE(near(positionOf(c.tool), dropped));
     wait(1.0);

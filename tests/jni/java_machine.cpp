@@ -9,6 +9,8 @@
 #include <sstream>
 #include <utility>
 
+#include "jni_call.h"
+
 // Under AddressSanitizer: the machine uses SIGSEGV for its own null checks, so the sanitizer
 // must leave that signal to it, and the machine's own allocations are not leaks of ours.
 extern "C" const char* __asan_default_options() {
@@ -86,9 +88,7 @@ std::string callStaticString(JNIEnv* env, const char* className, const char* met
     ADD_FAILURE() << className << "." << method << " threw";
     return {};
   }
-  const char* chars = env->GetStringUTFChars(text, nullptr);
-  std::string copy(chars);
-  env->ReleaseStringUTFChars(text, chars);
+  std::string copy = stage::android::copyOf(env, text);
   env->DeleteLocalRef(text);
   env->DeleteLocalRef(host);
   return copy;

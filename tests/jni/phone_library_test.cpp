@@ -10,91 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "java_machine.h"
+#include "phone_activity.h"
 #include "sqlite/sqlite_settings_store.h"
-#include "support/temp_dir.h"
 
 namespace {
 
-constexpr const char* kActivity = "org/stablestyle/app/AppActivity";
-constexpr int kFramesPerSecond = 30;
+using jnitest::contains;
 
-class PhoneLibrary : public ::testing::Test {
- protected:
-  void SetUp() override {
-    JavaVM* vm = jnitest::sharedMachine();
-    ASSERT_NE(vm, nullptr) << "cannot start a Java machine";
-    env_ = jnitest::envOf(vm);
-    ASSERT_NE(env_, nullptr);
-    activity_ = env_->FindClass(kActivity);
-    ASSERT_NE(activity_, nullptr);
-    jnitest::takeMachineOutput();
-  }
-
-  void TearDown() override {
-    if (env_ && activity_) {
-      callVoid("onDestroy");
-      EXPECT_FALSE(env_->ExceptionCheck()) << "a Java exception was left pending";
-      env_->DeleteLocalRef(activity_);
-    }
-    const std::string printed = jnitest::takeMachineOutput();
-    EXPECT_EQ(printed.find("WARNING"), std::string::npos) << printed;
-  }
-
-  // onCreate: the library loaded and its entry point called; what it wrote to stderr.
-  std::string create() {
-    testing::internal::CaptureStderr();
-    callVoid("onCreate");
-    return testing::internal::GetCapturedStderr();
-  }
-
-  bool surfaceCreated() {
-    jmethodID id = env_->GetStaticMethodID(activity_, "onSurfaceCreated",
-                                           "(Ljava/lang/String;Ljava/lang/String;)Z");
-    jstring assets = env_->NewStringUTF(STAGE_ASSET_ROOT);
-    jstring data = env_->NewStringUTF(data_.path().c_str());
-    const bool started = env_->CallStaticBooleanMethod(activity_, id, assets, data);
-    env_->DeleteLocalRef(assets);
-    env_->DeleteLocalRef(data);
-    return !failed() && started;
-  }
-
-  int drawFrames(int count) {
-    jmethodID id = env_->GetStaticMethodID(activity_, "onDrawFrames", "(I)I");
-    const int drawn = env_->CallStaticIntMethod(activity_, id, count);
-    return failed() ? -1 : drawn;
-  }
-
-  void callVoid(const char* method) {
-    jmethodID id = env_->GetStaticMethodID(activity_, method, "()V");
-    env_->CallStaticVoidMethod(activity_, id);
-    failed();
-  }
-
-  std::string runningScene() { return jnitest::callStaticString(env_, kActivity, "runningScene"); }
-  std::vector<std::string> takeCalls() {
-    return jnitest::lines(jnitest::callStaticString(env_, kActivity, "takeCalls"));
-  }
-  std::vector<nlohmann::json> takeTrace() {
-    std::vector<nlohmann::json> events;
-    for (const std::string& line :
-         jnitest::lines(jnitest::callStaticString(env_, kActivity, "takeTrace"))) {
-      events.push_back(nlohmann::json::parse(line));
-    }
-    return events;
-  }
-
-  bool failed() {
-    if (!env_->ExceptionCheck()) return false;
-    env_->ExceptionDescribe();
-    ADD_FAILURE() << "the activity threw";
-    return true;
-  }
-
-  JNIEnv* env_ = nullptr;
-  jclass activity_ = nullptr;
-  stagetest::TempDir data_;
-};
+class PhoneLibrary : public jnitest::PhoneActivity {};
 
 std::vector<std::string> scenesOf(const std::vector<nlohmann::json>& trace) {
   std::vector<std::string> names;
@@ -102,10 +25,6 @@ std::vector<std::string> scenesOf(const std::vector<nlohmann::json>& trace) {
     if (e["ev"] == "scene") names.push_back(e["name"]);
   }
   return names;
-}
-
-bool contains(const std::vector<std::string>& lines, const std::string& line) {
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
 TEST_F(PhoneLibrary, LaunchRunsFromTheEntryPointThroughTheSplashToTheMainMenu) {

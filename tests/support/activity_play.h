@@ -171,7 +171,7 @@ class ActivityPlay : public ::testing::Test {
   std::size_t effectCount(const std::string& path) const {
     std::size_t n = 0;
     for (const stagetest::TraceRecord& e : h.trace.named("effect")) {
-      if (e.fields.at("path") == path) ++n;
+      if (e.text("path") == path) ++n;
     }
     return n;
   }
@@ -179,7 +179,7 @@ class ActivityPlay : public ::testing::Test {
   std::vector<double> effectTimes(const std::string& path) const {
     std::vector<double> out;
     for (const stagetest::TraceRecord& e : h.trace.named("effect")) {
-      if (e.fields.at("path") == path) out.push_back(std::round(e.t * 100) / 100);
+      if (e.text("path") == path) out.push_back(std::round(e.t * 100) / 100);
     }
     return out;
   }
@@ -187,14 +187,14 @@ class ActivityPlay : public ::testing::Test {
   std::vector<std::string> effects() const {
     std::vector<std::string> out;
     for (const stagetest::TraceRecord& e : h.trace.named("effect")) {
-      out.push_back(e.fields.at("path").get<std::string>());
+      out.push_back(e.text("path"));
     }
     return out;
   }
   std::vector<std::string> sceneNames() const {
     std::vector<std::string> out;
     for (const stagetest::TraceRecord& e : h.trace.named("scene")) {
-      out.push_back(e.fields.at("name").get<std::string>());
+      out.push_back(e.text("name"));
     }
     return out;
   }

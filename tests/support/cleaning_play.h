@@ -105,7 +105,7 @@ class CleaningPlay : public ActivityPlay {
   std::size_t praiseCount() const {
     std::size_t n = 0;
     for (const stagetest::TraceRecord& e : h.trace.named("effect")) {
-      if (e.fields.at("path").get<std::string>().rfind("sounds/CleaningExp/", 0) == 0) ++n;
+      if (e.text("path").rfind("sounds/CleaningExp/", 0) == 0) ++n;
     }
     return n;
   }

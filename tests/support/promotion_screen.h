@@ -93,26 +93,27 @@ class PromotionScreen : public ::testing::Test {
   std::vector<std::string> hostCalls() const {
     std::vector<std::string> out;
     for (const stagetest::TraceRecord& e : h.trace.named("host")) {
-      if (e.fields.at("arg").is_null()) continue;
-      out.push_back(e.fields.at("method").get<std::string>() + "(" +
-                    std::to_string(e.fields.at("arg").get<int>()) + ")");
+      if (e.fieldIs("arg", nullptr)) continue;
+      out.push_back(e.text("method") + "(" + std::to_string(static_cast<int>(e.number("arg"))) +
+                    ")");
     }
     return out;
   }
 
   // The stage times (rounded to 1/100 s) of the events `ev` that carry `fields`.
-  std::vector<double> timesOf(const std::string& ev, const nlohmann::json& fields) const {
+  std::vector<double> timesOf(const std::string& ev,
+                              std::initializer_list<stagetest::TraceField> fields) const {
     std::vector<double> out;
     for (const stagetest::TraceRecord& e : h.trace.named(ev)) {
       bool all = true;
-      for (const auto& [key, value] : fields.items()) {
-        if (!e.fields.contains(key) || e.fields.at(key) != value) all = false;
+      for (const auto& [key, value] : fields) {
+        if (!e.fieldIs(key, value)) all = false;
       }
       if (all) out.push_back(std::round(e.t * 100) / 100);
     }
     return out;
   }
-  std::vector<double> storeTimes(const std::string& key, const nlohmann::json& value) const {
+  std::vector<double> storeTimes(const std::string& key, const stagetest::TraceValue& value) const {
     return timesOf("store", {{"key", key}, {"value", value}});
   }
   std::size_t effectCount(const std::string& path) const {
@@ -121,7 +122,7 @@ class PromotionScreen : public ::testing::Test {
   std::vector<std::string> openedUrls() const {
     std::vector<std::string> out;
     for (const stagetest::TraceRecord& e : h.trace.named("url")) {
-      out.push_back(e.fields.at("url").get<std::string>());
+      out.push_back(e.text("url"));
     }
     return out;
   }

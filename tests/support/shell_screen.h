@@ -39,8 +39,7 @@ class ShellScreen : public PromotionScreen {
 
   std::vector<std::string> sceneNames() const {
     std::vector<std::string> out;
-    for (const stagetest::TraceRecord& e : h.trace.named("scene"))
-      out.push_back(e.fields.at("name"));
+    for (const stagetest::TraceRecord& e : h.trace.named("scene")) out.push_back(e.text("name"));
     return out;
   }
   std::vector<double> sceneTimes(const std::string& name) const {

@@ -5,34 +5,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <random>
 #include <utility>
 
 #include "curl/curl_easy.h"
+#include "stage/whole_file.h"
 
 namespace stage::curl {
 
 namespace {
 
 constexpr int kLocalError = -1;
-constexpr int kNameAttempts = 8;
-
-std::string temporaryName(const std::string& path) {
-  std::random_device source;
-  char suffix[17];
-  std::snprintf(suffix, sizeof suffix, "%08x%08x", source(), source());
-  return path + ".part-" + suffix;
-}
-
-// Creates a temporary file that did not exist before (never reuses another run's).
-std::FILE* createTemporary(const std::string& path, std::string& name) {
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    name = temporaryName(path);
-    if (std::FILE* file = std::fopen(name.c_str(), "wbx")) return file;
-    if (errno != EEXIST) break;
-  }
-  return nullptr;
-}
 
 DownloadResult localFailure(const std::string& what, const std::string& path) {
   DownloadResult result;
@@ -117,7 +99,7 @@ void CurlDownloadTransport::download(const std::string& url, const std::string& 
                                      int connectTimeoutSeconds,
                                      std::function<void(DownloadResult)> done) {
   std::string temporary;
-  std::FILE* file = createTemporary(path, temporary);
+  std::FILE* file = createPartialFile(path, temporary);
   if (!file) {
     done(localFailure("cannot create a temporary file for", path));
     return;

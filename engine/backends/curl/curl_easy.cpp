@@ -12,14 +12,16 @@ namespace {
 
 constexpr long kMaxRedirects = 5;
 
-void restrictToHttp(CURL* handle) {
+// False when libcurl does not take the limit, directly or on redirects: such a handle is not
+// used at all.
+bool restrictToHttp(CURL* handle) {
 #if LIBCURL_VERSION_NUM >= 0x075500  // 7.85: protocols named by string
-  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  return curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+         curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
 #else
-  curl_easy_setopt(handle, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
-  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS,
-                   static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+  constexpr long kHttp = CURLPROTO_HTTP | CURLPROTO_HTTPS;
+  return curl_easy_setopt(handle, CURLOPT_PROTOCOLS, kHttp) == CURLE_OK &&
+         curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS, kHttp) == CURLE_OK;
 #endif
 }
 
@@ -30,8 +32,9 @@ EasyHandle makeGetHandle(const std::string& url, int connectTimeoutSeconds,
   EasyHandle handle(curl_easy_init());
   if (!handle) return handle;
   CURL* h = handle.get();
-  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-  restrictToHttp(h);
+  if (curl_easy_setopt(h, CURLOPT_URL, url.c_str()) != CURLE_OK || !restrictToHttp(h)) {
+    return EasyHandle();
+  }
   curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);

@@ -5,11 +5,13 @@
 #include "curl/curl_worker.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace stage::curl {
 
 namespace {
 constexpr int kIdleWaitMs = 1000;  // the thread also wakes on every submit and at shutdown
+constexpr int kRetryWaitMs = 10;
 }  // namespace
 
 bool ensureCurlInitialised() {
@@ -49,9 +51,14 @@ void TransferWorker::submit(std::unique_ptr<Transfer> transfer) {
 void TransferWorker::run() {
   while (takeIncoming()) {
     int stillRunning = 0;
-    curl_multi_perform(multi_, &stillRunning);
+    const CURLMcode performed = curl_multi_perform(multi_, &stillRunning);
     collectFinished();
-    curl_multi_poll(multi_, nullptr, 0, kIdleWaitMs, nullptr);
+    // A multi handle that cannot go on fails what it runs (each transfer says so once); one
+    // that cannot wait for its sockets waits a little before trying again.
+    if (performed != CURLM_OK) failRunning(performed);
+    if (curl_multi_poll(multi_, nullptr, 0, kIdleWaitMs, nullptr) != CURLM_OK) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(kRetryWaitMs));
+    }
   }
   abortAll();
 }
@@ -93,6 +100,15 @@ void TransferWorker::finish(CURL* handle, CURLcode code) {
   std::unique_ptr<Transfer> transfer = std::move(*it);
   running_.erase(it);
   transfer->finish(code);
+}
+
+void TransferWorker::failRunning(CURLMcode why) {
+  const CURLcode code = why == CURLM_OUT_OF_MEMORY ? CURLE_OUT_OF_MEMORY : CURLE_FAILED_INIT;
+  for (auto& transfer : running_) {
+    curl_multi_remove_handle(multi_, transfer->handle());
+    transfer->finish(code);
+  }
+  running_.clear();
 }
 
 void TransferWorker::abortAll() {

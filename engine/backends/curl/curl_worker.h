@@ -41,6 +41,8 @@ class TransferWorker {
   bool takeIncoming();
   void collectFinished();
   void abortAll();
+  // Finishes every running transfer as failed: the multi handle could not drive them.
+  void failRunning(CURLMcode why);
   void finish(CURL* handle, CURLcode code);
 
   CURLM* multi_ = nullptr;

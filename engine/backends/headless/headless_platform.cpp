@@ -45,6 +45,7 @@ Platform makeHeadlessPlatform(const HeadlessOptions& options, Recorders* out) {
   r.urls = install<RecordingUrlOpener>(p.urls);
   r.host = install<RecordingHostCalls>(p.host);
   r.terminator = install<RecordingTerminator>(p.terminator);
+  r.wallClock = install<VirtualWallClock>(p.wallClock);
   p.assetRoot =
       options.assetRoot.empty() ? std::filesystem::current_path().string() : options.assetRoot;
   p.writableDir = options.writableDir.empty() ? freshTemporaryDirectory() : options.writableDir;

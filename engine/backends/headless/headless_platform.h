@@ -5,6 +5,7 @@
 //   - RecordingAudio, RecordingUrlOpener, RecordingHostCalls, RecordingTerminator,
 //     RecordingLogSink: write down every call.
 //   - MemorySettingsStore: the settings store in memory (unit tests).
+//   - VirtualWallClock: calendar time that advances with the frames (virtual time).
 //   - OfflineHttpTransport, OfflineDownloadTransport: fail every request with the error
 //     "no network backend" and say so in the stage's log (to the platform's sink before a
 //     stage has attached its log); use the curl backend for real transfers.
@@ -112,6 +113,26 @@ class MemorySettingsStore : public SettingsStore {
   std::vector<std::pair<std::string, SettingValue>> values_;
 };
 
+// The wall clock of a run on virtual time: it starts at `start` (by default 2027-01-01 00:00
+// UTC, so that a headless run's trace does not depend on the day it runs) and advances by every
+// frame, stopped ones included; set() moves it as a user setting the device's clock would.
+class VirtualWallClock : public WallClock {
+ public:
+  static constexpr double kDefaultStart = 1798761600;
+  explicit VirtualWallClock(double start = kDefaultStart) : start_(start) {}
+  // Kept apart from the start, so that frames add up exactly as stage time does.
+  double now() const override { return start_ + elapsed_; }
+  void frameStepped(double seconds) override { elapsed_ += seconds; }
+  void set(double seconds) {
+    start_ = seconds;
+    elapsed_ = 0;
+  }
+
+ private:
+  double start_;
+  double elapsed_ = 0;
+};
+
 // Where the offline transports say that they refused a request: the stage's log once one is
 // attached, the platform's sink before.
 class RefusalReport {
@@ -156,6 +177,7 @@ struct Recorders {
   RecordingTerminator* terminator = nullptr;
   RecordingLogSink* log = nullptr;
   MemorySettingsStore* settings = nullptr;  // null when another store was put in
+  VirtualWallClock* wallClock = nullptr;    // null when another clock was put in
 };
 
 struct HeadlessOptions {

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sdl/stderr_capture.h"
+
 namespace stage::sdl {
 namespace {
 
@@ -20,23 +22,34 @@ int mixerVolume(float volume) {
 }  // namespace
 
 SdlAudio::SdlAudio() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    reporter_.report(LogLevel::warning, std::string("audio: no audio device (") + SDL_GetError() +
-                                            "); sounds are recorded, not played");
-    return;
+  // The sound libraries SDL tries (ALSA above all) print their own complaints on stderr when
+  // there is no device; they go to the log at debug level, the one warning says what it means.
+  StderrCapture capture;
+  const std::vector<std::string> problems = openDevice();
+  for (const std::string& line : capture.finish()) {
+    reporter_.report(LogLevel::debug, "audio: " + line);
   }
+  for (const std::string& problem : problems) reporter_.report(LogLevel::warning, problem);
+}
+
+std::vector<std::string> SdlAudio::openDevice() {
+  const std::string silent = "); sounds are recorded, not played";
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    return {std::string("audio: no audio device (") + SDL_GetError() + silent};
+  }
+  std::vector<std::string> problems;
   if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
-    reporter_.report(LogLevel::warning, std::string("audio: no MP3 decoder: ") + Mix_GetError());
+    problems.push_back(std::string("audio: no MP3 decoder: ") + Mix_GetError());
   }
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    reporter_.report(LogLevel::warning, std::string("audio: no audio device (") + Mix_GetError() +
-                                            "); sounds are recorded, not played");
+    problems.push_back(std::string("audio: no audio device (") + Mix_GetError() + silent);
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return;
+    return problems;
   }
   Mix_AllocateChannels(channels_);
   open_ = true;
+  return problems;
 }
 
 SdlAudio::~SdlAudio() {

@@ -5,7 +5,8 @@
 //     up to 64), with a gain and a stereo pan; ids count up from 1; stop all halts them;
 //   - decoded effects are kept per file for the run.
 // Leaves out: pitch (SDL2_mixer has none: reported once, played at normal pitch). Without an
-// audio device (a headless machine) it reports that once and goes on as a silent recorder.
+// audio device (a headless machine) it reports that once and goes on as a silent recorder; what
+// the sound libraries print on stderr meanwhile goes to the log at debug level instead.
 
 #include <map>
 #include <string>
@@ -47,6 +48,8 @@ class SdlAudio : public AudioPort {
   const Record& record() const { return record_; }
 
  private:
+  // Opens the device; the warnings to report (none when all is well).
+  std::vector<std::string> openDevice();
   Mix_Chunk* chunkFor(const std::string& path);
   int freeChannel(Mix_Chunk* chunk, bool loop);
 

@@ -1,5 +1,6 @@
-// SdlImageDecoder: the header reader for sizes; IMG_Load and one conversion to RGBA for pixels,
-// of a PNG or JPEG whose header says it fits in a texture.
+// SdlImageDecoder: the header reader for sizes; the libdeflate PNG decoder for the PNG files it
+// takes, else IMG_Load and one conversion to RGBA, for pixels of a PNG or JPEG whose header
+// says it fits in a texture.
 
 #include "sdl/sdl_image_decoder.h"
 
@@ -7,8 +8,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "headless/headless_platform.h"
+#include "png/png_decoder.h"
 #include "stage/picture_file.h"
 
 namespace stage::sdl {
@@ -22,7 +27,7 @@ bool copyAsRgba(SDL_Surface* surface, Image& image) {
   const int pitch = surface->w * 4;
   image.rgba.resize(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(surface->h));
   if (!SDL_ISPIXELFORMAT_INDEXED(surface->format->format)) {
-    SDL_LockSurface(surface);
+    if (SDL_LockSurface(surface) != 0) return false;
     const int rc =
         SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
                           surface->pitch, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), pitch);
@@ -32,7 +37,10 @@ bool copyAsRgba(SDL_Surface* surface, Image& image) {
   // Palettes (and colour keys) go through a surface blit, which SDL_ConvertPixels cannot do.
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
   if (!rgba) return false;
-  SDL_LockSurface(rgba);
+  if (SDL_LockSurface(rgba) != 0) {
+    SDL_FreeSurface(rgba);
+    return false;
+  }
   const auto* pixels = static_cast<const std::uint8_t*>(rgba->pixels);
   for (int y = 0; y < rgba->h; ++y) {
     std::copy_n(pixels + static_cast<std::ptrdiff_t>(rgba->pitch) * y, pitch,
@@ -58,6 +66,16 @@ bool allOpaque(const Image& image) {
   return true;
 }
 
+// The whole file, or nothing when it cannot be read.
+std::optional<std::vector<std::uint8_t>> readWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
 }  // namespace
 
 std::optional<Size> SdlImageDecoder::size(const std::string& path) {
@@ -77,6 +95,14 @@ std::optional<Image> SdlImageDecoder::decode(const std::string& path) {
   // A header can claim any size: nothing larger than a texture is decoded.
   const auto header = size(path);
   if (!header || !fitsInATexture(*header)) return std::nullopt;
+  if (png_ == Png::libdeflate) {
+    if (const auto bytes = readWhole(path)) {
+      Image image;
+      if (png::decodePng(bytes->data(), bytes->size(), image) == png::PngResult::decoded) {
+        return image;
+      }
+    }
+  }
   SDL_Surface* loaded = IMG_Load(path.c_str());
   if (!loaded) return std::nullopt;
   Image image;

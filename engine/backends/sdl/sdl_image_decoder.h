@@ -5,6 +5,8 @@
 //     texture (kMaxPictureSide, stage/picture_file.h: nothing of a larger one is decoded), with
 //     whether any pixel is translucent (found once here, so that opaque pictures can be drawn
 //     unblended);
+//   - PNG files of the kinds png/png_decoder.h takes (every picture of the game's pack) through
+//     libdeflate, the others through SDL2_image (libpng and zlib), with the same pixels;
 //   - decode is pure and may run on any thread.
 // Leaves out: caching (the texture cache and the renderer keep what they need).
 
@@ -17,8 +19,15 @@ namespace stage::sdl {
 
 class SdlImageDecoder : public ImageDecoder {
  public:
+  // How PNG files are inflated: libdeflate where it can, or SDL2_image always (the reference
+  // that the libdeflate path is compared with).
+  enum class Png { libdeflate, sdlImage };
+  explicit SdlImageDecoder(Png png = Png::libdeflate) : png_(png) {}
   std::optional<Size> size(const std::string& path) override;
   std::optional<Image> decode(const std::string& path) override;
+
+ private:
+  Png png_;
 };
 
 }  // namespace stage::sdl

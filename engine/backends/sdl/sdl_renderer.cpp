@@ -9,8 +9,9 @@
 #include <functional>
 #include <numbers>
 
-#include "sdl/sdl_tiny_font.h"
+#include "stage/png_writer.h"
 #include "stage/texture.h"
+#include "stage/tiny_font.h"
 
 namespace stage::sdl {
 
@@ -19,7 +20,9 @@ namespace stage::sdl {
 struct SdlRenderer::TextureEntry {
   SDL_Texture* texture = nullptr;
   int width = 0, height = 0;
-  bool opaque = false;  // no translucent pixel: drawn unblended where that looks the same
+  bool opaque = false;   // no translucent pixel: drawn unblended where that looks the same
+  bool uniform = false;  // every pixel `colour`: drawn upright as a fill
+  Color4 colour;
   std::weak_ptr<int> life;
   std::shared_ptr<DecodePool::Job> decoding;  // set from prepare until the first draw
   TextureEntry() = default;
@@ -73,6 +76,32 @@ SDL_Rect pixelRect(float x0, float y0, float x1, float y1) {
   return {l, t, r - l, b - t};
 }
 
+// RGBA bytes to the byte order of ARGB8888 on this machine (B, G, R, A in memory on a
+// little-endian one), in place.
+void swapRedAndBlue(std::vector<std::uint8_t>& rgba) {
+  if (SDL_BYTEORDER == SDL_BIG_ENDIAN) {
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+      std::rotate(rgba.begin() + static_cast<std::ptrdiff_t>(i),
+                  rgba.begin() + static_cast<std::ptrdiff_t>(i + 3),
+                  rgba.begin() + static_cast<std::ptrdiff_t>(i + 4));
+    }
+    return;
+  }
+  for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) std::swap(rgba[i], rgba[i + 2]);
+}
+
+// The colour of a picture whose pixels are all the same, or nothing.
+std::optional<Color4> uniformColour(const Image& image) {
+  const auto& px = image.rgba;
+  if (px.size() < 4) return std::nullopt;
+  for (std::size_t i = 4; i < px.size(); i += 4) {
+    if (px[i] != px[0] || px[i + 1] != px[1] || px[i + 2] != px[2] || px[i + 3] != px[3]) {
+      return std::nullopt;
+    }
+  }
+  return Color4{px[0], px[1], px[2], px[3]};
+}
+
 bool isUpright(const SDL_FPoint (&p)[4]) {
   return std::abs(p[0].y - p[1].y) < 1e-3f && std::abs(p[0].x - p[3].x) < 1e-3f;
 }
@@ -82,11 +111,21 @@ bool isUpright(const SDL_FPoint (&p)[4]) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Options options)
     : renderer_(renderer),
       options_(options),
+      decoder_(options.decoder ? *options.decoder : ownDecoder_),
       pool_(decoder_, options.decodeWorkers),
       batch_(std::make_unique<Batch>()) {
   // SDL_image loads its format libraries at the first load of each format; done here, the
   // workers only ever find them loaded.
-  if (pool_.workers() > 0) IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  constexpr int kFormats = IMG_INIT_PNG | IMG_INIT_JPG;
+  if (pool_.workers() > 0 && (IMG_Init(kFormats) & kFormats) != kFormats) {
+    reporter_.report(LogLevel::warning,
+                     std::string("renderer: SDL_image cannot load its PNG and JPEG libraries (") +
+                         IMG_GetError() + "): pictures of a missing format are not drawn");
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.num_texture_formats > 0) {
+    textureFormat_ = info.texture_formats[0];
+  }
 }
 
 SdlRenderer::~SdlRenderer() = default;
@@ -137,14 +176,14 @@ void SdlRenderer::drawQuad(const DrawQuad& q, float sx, float sy) {
     return;
   }
   if (!q.texture) {
-    if (isUpright(p)) {
-      fillRect(q, p);
-    } else {
-      appendGeometry(q, p, nullptr);
-    }
+    drawSolid(q, p);
     return;
   }
   const TextureEntry* entry = entryFor(*q.texture);
+  if (entry->uniform && isUpright(p)) {
+    drawAsSolid(q, p, entry->colour);
+    return;
+  }
   if (!entry->texture) {
     ++stats_.skipped;
     return;
@@ -152,6 +191,27 @@ void SdlRenderer::drawQuad(const DrawQuad& q, float sx, float sy) {
   if (!isRectangle(p) || !copyRect(q, p, *entry)) {
     appendGeometry(q, p, entry->texture);
   }
+}
+
+void SdlRenderer::drawSolid(const DrawQuad& q, const SDL_FPoint (&p)[4]) {
+  if (isUpright(p)) {
+    fillRect(q, p);
+  } else {
+    appendGeometry(q, p, nullptr);
+  }
+}
+
+// A picture of one colour, stretched: the colour tinted by the quad, filled.
+void SdlRenderer::drawAsSolid(const DrawQuad& q, const SDL_FPoint (&p)[4], Color4 colour) {
+  DrawQuad solid;
+  solid.color = {mulChannel(colour.r, q.color.r), mulChannel(colour.g, q.color.g),
+                 mulChannel(colour.b, q.color.b), mulChannel(colour.a, q.color.a)};
+  solid.additive = q.additive;
+  if (solid.color.a == 0) {
+    ++stats_.skipped;
+    return;
+  }
+  drawSolid(solid, p);
 }
 
 // False, having drawn nothing, for a turned or mirrored rectangle much larger than the output:
@@ -365,6 +425,7 @@ const SdlRenderer::TextureEntry* SdlRenderer::entryFor(const Texture& texture) {
 void SdlRenderer::finishEntry(const Texture& texture, std::optional<Image> image,
                               TextureEntry& entry) {
   if (image) upload(*image, entry);
+  if (entry.texture && entry.opaque) texture.markOpaque();
   if (!entry.texture) {
     reporter_.reportOnce("decode:" + texture.path(), LogLevel::warning,
                          "renderer: cannot use picture " + texture.path() + ": " + SDL_GetError());
@@ -385,18 +446,30 @@ void SdlRenderer::prepare(const DrawList& list) {
   }
 }
 
-// The decoded pixels become a texture in the renderer's own format.
+// The decoded pixels become a texture in the renderer's own format (converted once here, so
+// that no copy converts them again); a picture of one colour also keeps that colour, to be
+// drawn upright as a fill.
 void SdlRenderer::upload(Image& image, TextureEntry& entry) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      image.rgba.data(), image.width, image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!surface) return;
-  entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-  SDL_FreeSurface(surface);
-  if (!entry.texture) return;
-  if (options_.smoothScaling) SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
   entry.width = image.width;
   entry.height = image.height;
   entry.opaque = image.opaque;
+  if (const auto colour = options_.fillsUniformPictures ? uniformColour(image) : std::nullopt) {
+    entry.uniform = true;
+    entry.colour = *colour;
+  }
+  const Uint32 format = textureFormat_ == SDL_PIXELFORMAT_ARGB8888
+                            ? Uint32{SDL_PIXELFORMAT_ARGB8888}
+                            : Uint32{SDL_PIXELFORMAT_RGBA32};
+  if (format == SDL_PIXELFORMAT_ARGB8888) swapRedAndBlue(image.rgba);
+  entry.texture =
+      SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+  if (!entry.texture) return;
+  if (SDL_UpdateTexture(entry.texture, nullptr, image.rgba.data(), image.width * 4) != 0) {
+    SDL_DestroyTexture(entry.texture);
+    entry.texture = nullptr;
+    return;
+  }
+  if (options_.smoothScaling) SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
 }
 
 bool SdlRenderer::writeLastFrame(const std::string& path) {
@@ -405,7 +478,7 @@ bool SdlRenderer::writeLastFrame(const std::string& path) {
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
     std::unique_ptr<SDL_Surface, SurfaceFree> shot(readPixels(width, height));
-    return shot && IMG_SavePNG(shot.get(), path.c_str()) == 0;
+    return shot && writeSurface(shot.get(), path);
   }
   if (!kept_) {
     reporter_.report(LogLevel::error,
@@ -435,11 +508,29 @@ SDL_Surface* SdlRenderer::readPixels(int width, int height) {
 bool SdlRenderer::writeAtDesignSize(SDL_Surface* frame, const std::string& path) {
   const int width = static_cast<int>(options_.design.width);
   const int height = static_cast<int>(options_.design.height);
-  if (frame->w == width && frame->h == height) return IMG_SavePNG(frame, path.c_str()) == 0;
+  if (frame->w == width && frame->h == height) return writeSurface(frame, path);
   std::unique_ptr<SDL_Surface, SurfaceFree> scaled(
       SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888));
   if (!scaled || SDL_BlitScaled(frame, nullptr, scaled.get(), nullptr) != 0) return false;
-  return IMG_SavePNG(scaled.get(), path.c_str()) == 0;
+  return writeSurface(scaled.get(), path);
+}
+
+// The frame's pixels as RGBA, written whole as PNG; a failure is reported.
+bool SdlRenderer::writeSurface(SDL_Surface* frame, const std::string& path) {
+  Image image;
+  image.width = frame->w;
+  image.height = frame->h;
+  image.rgba.resize(static_cast<std::size_t>(frame->w) * static_cast<std::size_t>(frame->h) * 4);
+  if (SDL_ConvertPixels(frame->w, frame->h, frame->format->format, frame->pixels, frame->pitch,
+                        SDL_PIXELFORMAT_RGBA32, image.rgba.data(), frame->w * 4) != 0) {
+    reporter_.report(LogLevel::error,
+                     std::string("renderer: cannot convert a frame: ") + SDL_GetError());
+    return false;
+  }
+  std::string error;
+  if (writePngFile(path, image, error)) return true;
+  reporter_.report(LogLevel::error, "renderer: cannot write a frame: " + error);
+  return false;
 }
 
 }  // namespace stage::sdl

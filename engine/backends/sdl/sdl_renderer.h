@@ -9,8 +9,11 @@
 //     far off it are clamped before they become pixels;
 //   - solid quads (the fade's black, panels) as filled rectangles or geometry;
 //   - web views as a white panel with a border and the address in the built-in bitmap font;
-//   - pictures decoded when first drawn (SdlImageDecoder) and kept as textures in
-//     Texture::rendererData, once per renderer; those of a scene about to be shown (prepare)
+//   - pictures decoded when first drawn (SdlImageDecoder, or the decoder given) and kept as
+//     textures in Texture::rendererData, once per renderer, uploaded in the renderer's own
+//     pixel format (ARGB8888: the software renderer's copies then convert nothing); a picture
+//     of one colour drawn upright is drawn as a fill of that colour, tinted (within one level
+//     of the copy's rounding); those of a scene about to be shown (prepare)
 //     are decoded ahead on a small worker pool and uploaded by the frame that first draws
 //     them; opaque pictures drawn upright at full opacity
 //     without tint are copied without blending (the same pixels, a fraction of the work);
@@ -18,7 +21,9 @@
 //   - writeLastFrame: the last frame as PNG, read back straight from a surface target; for a
 //     window, the pixels of the back buffer read between drawing and presenting a frame asked
 //     for with keepNextFrame (scaled to the design size), so a capture is what the window
-//     shows; false when the frame was not kept or the file cannot be written.
+//     shows; encoded by stage::writePngFile and written whole, so a failed write leaves the
+//     file as it was; false (and reported) when the frame was not kept or the file cannot be
+//     written.
 // Leaves out: clipping nodes, shaders, texture atlases; a picture SDL2_image cannot decode
 // draws nothing and is reported once.
 
@@ -50,9 +55,14 @@ class SdlRenderer : public Renderer {
     bool smoothScaling = true;
     // Opaque pictures copied without blending where that gives the same pixels.
     bool unblendedOpaque = true;
+    // Pictures of one colour drawn upright as fills of that colour (off: copied as any other).
+    bool fillsUniformPictures = true;
     // Threads that decode the pictures of a scene about to be shown (prepare); 0 decodes
     // every picture on the frame thread when it is first drawn.
     int decodeWorkers = DecodePool::workersFor(std::thread::hardware_concurrency());
+    // The decoder of the pictures, which must outlive the renderer; null: an SdlImageDecoder
+    // of the renderer's own.
+    ImageDecoder* decoder = nullptr;
   };
   // Draws through `renderer`, which must outlive this object.
   SdlRenderer(SDL_Renderer* renderer, Options options);
@@ -87,6 +97,8 @@ class SdlRenderer : public Renderer {
   void drawQuad(const DrawQuad& q, float sx, float sy);
   bool copyRect(const DrawQuad& q, const SDL_FPoint (&p)[4], const TextureEntry& entry);
   void fillRect(const DrawQuad& q, const SDL_FPoint (&p)[4]);
+  void drawSolid(const DrawQuad& q, const SDL_FPoint (&p)[4]);
+  void drawAsSolid(const DrawQuad& q, const SDL_FPoint (&p)[4], Color4 colour);
   void appendGeometry(const DrawQuad& q, const SDL_FPoint (&p)[4], SDL_Texture* tex);
   void flushGeometry();
   std::vector<SDL_Vertex> clipToOutput(std::vector<SDL_Vertex> polygon) const;
@@ -106,10 +118,12 @@ class SdlRenderer : public Renderer {
   // The output's pixels, or null (reported) when they cannot be read.
   SDL_Surface* readPixels(int width, int height);
   bool writeAtDesignSize(SDL_Surface* frame, const std::string& path);
+  bool writeSurface(SDL_Surface* frame, const std::string& path);
 
   SDL_Renderer* renderer_;
   Options options_;
-  SdlImageDecoder decoder_;
+  SdlImageDecoder ownDecoder_;
+  ImageDecoder& decoder_;
   DecodePool pool_;
   Reporter reporter_;
   Stats stats_;
@@ -123,6 +137,9 @@ class SdlRenderer : public Renderer {
   // geometry with a corner farther out than clipBeyond_ is clipped to the output first.
   float turnedCopyLimit_ = 0, clipBeyond_ = 0;
   float outputWidth_ = 0, outputHeight_ = 0;
+  // The format textures are made in: the renderer's first (its own), so that copies need no
+  // conversion; RGBA32 unless that is ARGB8888.
+  Uint32 textureFormat_ = SDL_PIXELFORMAT_RGBA32;
 };
 
 }  // namespace stage::sdl

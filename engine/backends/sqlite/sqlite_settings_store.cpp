@@ -247,6 +247,12 @@ void SqliteSettingsStore::set(const std::string& key, const SettingValue& value)
                                 "\\0...\" (a key cannot hold a NUL byte)");
     return;
   }
+  const auto* text = std::get_if<std::string>(&value);
+  if (text != nullptr && text->find('\0') != std::string::npos) {
+    report(LogLevel::error, "settings store: refused the string for \"" + key +
+                                "\" (a string cannot hold a NUL byte)");
+    return;
+  }
   const auto it = values_.find(key);
   if (it != values_.end() && it->second == value) return;
   values_[key] = value;

@@ -11,7 +11,7 @@
 //   keeps its values readable (read-only, or as the main file alone when even that is
 //   refused), holds new values in memory with one log line, and writes them at the next
 //   write or flush that can. The writing thread never waits on another connection's lock.
-//   A key with a NUL byte is refused with a log line.
+//   A key or a string value with a NUL byte is refused with a log line.
 //   Leaves out: sharing one file between live processes (no change notification), deletion of
 //   keys, recovery of rows from a damaged file; values held when the store is destroyed with
 //   the fault still there are lost (logged).

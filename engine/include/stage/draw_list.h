@@ -52,8 +52,9 @@ class DrawList {
     statsText_.clear();
   }
 
-  // Storage the drawing visit reuses from frame to frame, so that a frame allocates nothing:
-  // the runs of quads each node emitted with its global z-order, and the reordered quads.
+  // Storage the drawing visit and the culling of hidden quads reuse from frame to frame, so
+  // that a frame allocates nothing: the runs of quads each node emitted with its global
+  // z-order, the reordered quads, the boxes of covering quads and which quads are hidden.
   // Not part of what is drawn.
   struct ZRun {
     float globalZ;
@@ -62,6 +63,8 @@ class DrawList {
   struct VisitScratch {
     std::vector<ZRun> runs;
     std::vector<DrawQuad> reordered;
+    std::vector<Rect> covers;
+    std::vector<bool> hidden;
   };
   VisitScratch& visitScratch() { return scratch_; }
 

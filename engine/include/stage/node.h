@@ -104,6 +104,11 @@ class Node : public std::enable_shared_from_this<Node> {
   Vec2 convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform().apply(local); }
   // The content rectangle transformed into the parent's space (axis-aligned, rotation included).
   Rect boundingBox() const;
+  // The hit test: whether `worldPoint`, carried into the parent's space, lies in the bounding
+  // box (a node without a parent takes the point as it is). Visibility plays no part.
+  bool hitTest(Vec2 worldPoint) const;
+  // The hit test of a node that answers only while it is visible.
+  bool hitTestWhileVisible(Vec2 worldPoint) const { return isVisible() && hitTest(worldPoint); }
 
   // --- lifecycle --------------------------------------------------------------------------
   // Entry hooks run parent first, exit hooks children first: the tree walk calls them node by

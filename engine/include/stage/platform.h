@@ -26,6 +26,7 @@ struct Platform {
   std::unique_ptr<UrlOpener> urls;
   std::unique_ptr<HostCalls> host;
   std::unique_ptr<Terminator> terminator;
+  std::unique_ptr<WallClock> wallClock;
   std::string assetRoot;    // where asset names resolve first
   std::string writableDir;  // settings, downloads and captures
   // Called once with the stage's log (traced) when a stage takes this platform: backends that

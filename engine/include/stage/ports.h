@@ -120,6 +120,19 @@ class Terminator {
   virtual void terminate(int status) = 0;
 };
 
+// The calendar clock, for what must outlast a run (a lock kept over a restart). Unlike stage
+// time it goes on while the game is stopped or closed, and it jumps when the device's clock is
+// set: what reads it bounds what it believes.
+class WallClock {
+ public:
+  virtual ~WallClock() = default;
+  // Seconds since 1970-01-01 00:00 UTC.
+  virtual double now() const = 0;
+  // A frame of `seconds` went by, stopped frames included: a virtual clock advances by it, a
+  // real one ignores it.
+  virtual void frameStepped(double seconds) { (void)seconds; }
+};
+
 enum class LogLevel { debug, info, warning, error };
 
 class LogSink {

@@ -2,11 +2,18 @@
 // Loads scene files (JSON node trees with one timeline, see docs/scene-format.md). Parsed
 // files are cached; each load builds a fresh tree or a fresh timeline.
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
 
 namespace stage {
+
+// A scene file larger than this many bytes, or describing more nodes than this, is refused
+// like a malformed one (the game's largest has 37 KB and 72 nodes): a tree of hundreds of
+// thousands of nodes would take seconds and hundreds of megabytes at every build.
+inline constexpr std::size_t kMaxSceneFileBytes = 1024 * 1024;
+inline constexpr std::size_t kMaxSceneFileNodes = 4096;
 
 class Node;
 class Stage;

@@ -29,6 +29,7 @@
 
 namespace stage {
 
+class Application;
 class Node;
 class Scene;
 class FadeTransition;
@@ -49,6 +50,9 @@ class Stage {
   void setAnimationInterval(double seconds);
   double animationInterval() const { return interval_; }
   void setDisplayStats(bool on) { stats_ = on; }
+  // Whether draw lists drop the quads that cannot show (stage/hidden_quads.h); default on.
+  // Off only to compare frames with and without it.
+  void setCullingHiddenQuads(bool on) { cullHidden_ = on; }
   bool isDisplayStats() const { return stats_; }
   void setAccelerometerEnabled(bool on) { accelerometer_ = on; }
   bool isAccelerometerEnabled() const { return accelerometer_; }
@@ -70,7 +74,7 @@ class Stage {
   // Visits the running scene (and the fade) into a draw list and hands it to the renderer;
   // then runs pending screen captures.
   void drawFrame();
-  // Builds the draw list of the current frame without rendering it.
+  // Builds the draw list of the current frame without rendering it (hidden quads culled).
   void collectDrawList(DrawList& out) const;
   // Stops and restarts the frame loop: while stopped, stepFrame changes nothing but input.
   void stopAnimation() { animating_ = false; }
@@ -81,6 +85,9 @@ class Stage {
   bool isEnded() const { return ended_; }
   double time() const { return time_; }
   std::uint64_t frame() const { return frame_; }
+  // The calendar time (seconds since 1970, the platform's wall clock): it goes on while the
+  // loop is stopped and may jump when the device's clock is set.
+  double wallTime() const { return platform_.wallClock->now(); }
 
   // --- input (design coordinates); held back while a fade runs ----------------------------
   void touch(TouchPhase phase, int id, Vec2 location);
@@ -102,6 +109,10 @@ class Stage {
   Settings& settings() { return settings_; }
   Audio& audio() { return audio_; }
   Urls& urls() { return urls_; }
+  // The application of this stage (null: none). A stage and its application each forget the
+  // other when one of them is destroyed first; binding another application unbinds the first.
+  void bindApplication(Application* application);
+  Application* application() const { return application_; }
   Host& host() { return host_; }
   HttpClient& http() { return http_; }
   Log& log() { return log_; }
@@ -126,6 +137,8 @@ class Stage {
   std::string validate() const;
 
  private:
+  friend class Application;
+  Application* application_ = nullptr;
   friend class HttpClient;
   friend class Downloader;
   // A node to step this frame, and the last of its actions that were there when the walk began.
@@ -137,6 +150,7 @@ class Stage {
   void startFade(std::shared_ptr<Scene> next, double seconds);
   void finishFade();
   void prepareToShow(const Scene& scene);
+  float coverMargin() const;
   void traceScene(const Scene& scene);
   void collectWalk(const std::shared_ptr<Node>& node);
   void stepScenes();
@@ -162,6 +176,7 @@ class Stage {
   SurfaceAttributes surface_;
   double interval_ = 1.0 / 30;
   bool stats_ = false;
+  bool cullHidden_ = true;
   bool accelerometer_ = false;
   bool animating_ = true;
   bool ended_ = false;

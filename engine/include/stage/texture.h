@@ -18,11 +18,16 @@ class Texture {
   Size size() const { return size_; }
   // Backend-owned decoded pixels, created on first draw.
   mutable std::shared_ptr<void> rendererData;
+  // True once a renderer has decoded the pixels and found none translucent; until then the
+  // picture counts as translucent (nothing under it is culled, stage/hidden_quads.h).
+  bool isKnownOpaque() const { return knownOpaque_; }
+  void markOpaque() const { knownOpaque_ = true; }
 
  private:
   std::string name_;
   std::string path_;
   Size size_;
+  mutable bool knownOpaque_ = false;
 };
 
 }  // namespace stage

@@ -1,7 +1,17 @@
 #pragma once
 // Shared pictures by name. removeAll drops the cache's references only: sprites still on
 // screen keep theirs.
+//
+// Pictures are decoded once a run: besides the names it holds, the cache keeps the textures it
+// made (with the pixels a renderer decoded into them) by resolved file, up to a budget of
+// bytes (width x height x 4 a picture, kDefaultKeptBytes unless given), least recently asked
+// for evicted first. After removeAll (or for another name of the same file) a picture whose
+// file is unchanged on disk (same size, modification time and inode) is given back as it was,
+// not read again; a file replaced since (a promotion download, a new snapshot) makes a new
+// texture, decoded afresh.
 
+#include <cstdint>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,21 +25,51 @@ class Texture;
 
 class TextureCache {
  public:
-  TextureCache(Assets& assets, ImageDecoder& images, MissingLookups& missing)
-      : assets_(assets), images_(images), missing_(missing) {}
+  // 128 MiB: every picture of the game's pack (about 80 MiB decoded) with room for the
+  // downloaded and captured ones.
+  static constexpr std::size_t kDefaultKeptBytes = std::size_t{128} << 20;
+
+  TextureCache(Assets& assets, ImageDecoder& images, MissingLookups& missing,
+               std::size_t keptBytes = kDefaultKeptBytes)
+      : assets_(assets), images_(images), missing_(missing), budget_(keptBytes) {}
   // The picture `name`, loaded once; null (recorded as a missing "picture") when absent or
   // unreadable, null (recorded as "picture-too-large") when a side passes kMaxPictureSide.
   std::shared_ptr<const Texture> get(const std::string& name);
-  // Forgets `name` so that the next get reads the file again (a re-downloaded picture).
+  // Forgets `name` so that the next get looks at its file again: a re-downloaded picture is
+  // read afresh, an unchanged one given back as kept.
   void remove(const std::string& name);
+  // Forgets every name; the kept pictures stay for the next get of an unchanged file.
   void removeAll();
   std::size_t size() const { return cache_.size(); }
+  // Textures kept for reuse by file, and their bytes (at most the budget).
+  std::size_t keptCount() const { return kept_.size(); }
+  std::size_t keptBytes() const { return keptBytes_; }
 
  private:
+  struct FileStamp {
+    std::uintmax_t size = 0, inode = 0;
+    std::int64_t modifiedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+  };
+  struct Kept {
+    std::shared_ptr<const Texture> texture;
+    FileStamp stamp;
+    std::size_t bytes = 0;
+    std::list<std::string>::iterator use;  // its place in uses_
+  };
+  static bool stampOf(const std::string& path, FileStamp& stamp);
+  std::shared_ptr<const Texture> reuse(const std::string& path, const FileStamp& stamp);
+  void keep(const std::shared_ptr<const Texture>& texture, const FileStamp& stamp);
+  void forget(const std::string& path);
+
   Assets& assets_;
   ImageDecoder& images_;
   MissingLookups& missing_;
   std::map<std::string, std::shared_ptr<const Texture>> cache_;
+  std::map<std::string, Kept> kept_;  // by resolved path
+  std::list<std::string> uses_;       // kept paths, least recently asked for first
+  std::size_t budget_;
+  std::size_t keptBytes_ = 0;
 };
 
 }  // namespace stage

@@ -62,7 +62,11 @@ public class HostActivity {
     return joined;
   }
 
-  private static synchronized void record(String method, int argument) {
+  protected static synchronized void record(String method, int argument) {
     calls.add(method + " " + argument);
+  }
+
+  protected static synchronized void record(String line) {
+    calls.add(line);
   }
 }

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-namespace stage::sdl {
+namespace stage {
 
 inline constexpr int kGlyphWidth = 5;
 inline constexpr int kGlyphHeight = 7;
@@ -17,4 +17,4 @@ using Glyph = std::array<std::uint8_t, kGlyphHeight>;
 
 const Glyph& glyphFor(char c);
 
-}  // namespace stage::sdl
+}  // namespace stage

@@ -1,11 +1,12 @@
-#include "app/shell_parts.h"
+#include "activities/screen_parts.h"
+
+#include <memory>
 
 #include "activities/activity_names.h"
-#include "activities/activity_scene.h"
-#include "app/shell_names.h"
 #include "promotion/exit_menu.h"
 #include "services/music.h"
 #include "stage/particle_system.h"
+#include "stage/scene_files.h"
 #include "stage/sprite.h"
 #include "stage/timeline.h"
 
@@ -22,8 +23,8 @@ void addBlackBand(stage::Stage& stage, stage::Node* layer) {
   layer->addChild(black, kBlackZ);
 }
 
-stage::ParticleSystem* addTouchSparkle(stage::Stage& stage, stage::Node* layer) {
-  auto sparkle = stage::ParticleSystem::create(stage, shell_names::kTouchSparkleFile);
+stage::ParticleSystem* addTouchSparkle(stage::Stage& stage, stage::Node* layer, const char* file) {
+  auto sparkle = stage::ParticleSystem::create(stage, file);
   sparkle->setName(kTouchSparkleNode);
   sparkle->setPosition(480, 320);
   layer->addChild(sparkle, kTouchSparkleZ);
@@ -31,11 +32,12 @@ stage::ParticleSystem* addTouchSparkle(stage::Stage& stage, stage::Node* layer) 
   return sparkle.get();
 }
 
-void addExitMenu(stage::Stage& stage, stage::Node* layer) {
-  if (std::shared_ptr<exitMenu> menu = exitMenu::createExitMenu(stage, nullptr, layer)) {
-    menu->setGlobalZOrder(kExitMenuGlobalZ);
-    layer->addChild(menu, kExitMenuZ);
-  }
+stage::Node* addExitMenu(stage::Stage& stage, stage::Node* layer) {
+  std::shared_ptr<exitMenu> menu = exitMenu::createExitMenu(stage, nullptr, layer);
+  if (menu == nullptr) return nullptr;
+  menu->setGlobalZOrder(kExitMenuGlobalZ);
+  layer->addChild(menu, kExitMenuZ);
+  return menu.get();
 }
 
 void startButterflies(Music& music, stage::Node* root) {
@@ -47,6 +49,13 @@ void startButterflies(Music& music, stage::Node* root) {
   }
 }
 
+stage::Timeline* runTimelineOn(stage::Stage& stage, stage::Node* node, const char* file) {
+  std::shared_ptr<stage::Timeline> timeline = stage::loadTimeline(stage, file);
+  if (node == nullptr) return nullptr;
+  node->runAction(timeline);
+  return timeline.get();
+}
+
 stage::Timeline* heldTimelineOn(stage::Stage& stage, stage::Node* node, const char* file,
                                 int frame) {
   stage::Timeline* timeline = runTimelineOn(stage, node, file);
@@ -54,7 +63,7 @@ stage::Timeline* heldTimelineOn(stage::Stage& stage, stage::Node* node, const ch
   return timeline;
 }
 
-void playOn(stage::Timeline* timeline, const char* animation, bool loop) {
+void playOn(stage::Timeline* timeline, const std::string& animation, bool loop) {
   if (timeline != nullptr) timeline->play(animation, loop);
 }
 

@@ -1,8 +1,8 @@
 // Reporter: held-back and once-only backend reports.
 
-#include "sdl/sdl_reporter.h"
+#include "stage/reporter.h"
 
-namespace stage::sdl {
+namespace stage {
 
 void Reporter::attach(Sink sink) {
   sink_ = std::move(sink);
@@ -23,4 +23,4 @@ void Reporter::reportOnce(const std::string& key, LogLevel level, std::string te
   if (seen_.insert(key).second) report(level, std::move(text));
 }
 
-}  // namespace stage::sdl
+}  // namespace stage

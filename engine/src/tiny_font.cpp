@@ -1,8 +1,8 @@
 // The glyph table of the built-in 5 x 7 font.
 
-#include "sdl/sdl_tiny_font.h"
+#include "stage/tiny_font.h"
 
-namespace stage::sdl {
+namespace stage {
 namespace {
 
 struct Entry {
@@ -79,4 +79,4 @@ const Glyph& glyphFor(char c) {
   return *unknown;
 }
 
-}  // namespace stage::sdl
+}  // namespace stage

@@ -1,0 +1,22 @@
+#include "gles/framebuffer_pixels.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+
+namespace stage::gles {
+
+Image readFramebuffer(int width, int height) {
+  Image frame{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4), true};
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, frame.rgba.data());
+  const std::size_t row = std::size_t(width) * 4;
+  for (int y = 0; y < height / 2; ++y) {
+    std::swap_ranges(frame.rgba.begin() + y * row, frame.rgba.begin() + (y + 1) * row,
+                     frame.rgba.begin() + (height - 1 - y) * row);
+  }
+  for (std::size_t i = 3; i < frame.rgba.size(); i += 4) frame.rgba[i] = 255;
+  return frame;
+}
+
+}  // namespace stage::gles

@@ -1,0 +1,19 @@
+#include "phone_decoder.h"
+
+#if defined(STAGE_PHONE_SDL_IMAGE)
+#include "sdl/sdl_image_decoder.h"
+#else
+#include "headless/headless_platform.h"
+#endif
+
+namespace stage::android {
+
+std::unique_ptr<ImageDecoder> makePhoneDecoder() {
+#if defined(STAGE_PHONE_SDL_IMAGE)
+  return std::make_unique<sdl::SdlImageDecoder>();
+#else
+  return std::make_unique<headless::PictureSizeReader>();
+#endif
+}
+
+}  // namespace stage::android

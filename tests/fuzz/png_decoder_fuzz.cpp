@@ -1,0 +1,30 @@
+// Feeds arbitrary files to the libdeflate PNG decoder (downloaded promotion pictures reach it).
+// A file it takes must give exactly width x height RGBA pixels within the texture limit, and
+// whether it is opaque must agree with its alpha bytes.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "png/png_decoder.h"
+#include "stage/picture_file.h"
+
+namespace {
+
+void check(bool promise) {
+  if (!promise) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  stage::Image image;
+  if (stage::png::decodePng(data, size, image) != stage::png::PngResult::decoded) return 0;
+  check(image.width > 0 && image.height > 0);
+  check(image.width <= stage::kMaxPictureSide && image.height <= stage::kMaxPictureSide);
+  check(image.rgba.size() == static_cast<std::size_t>(image.width) * image.height * 4);
+  bool opaque = true;
+  for (std::size_t i = 3; i < image.rgba.size(); i += 4) opaque = opaque && image.rgba[i] == 255;
+  check(!image.opaque || opaque);
+  return 0;
+}

@@ -1,0 +1,197 @@
+// The GL ES renderer on Mesa's EGL without a display: each kind of quad beside the software
+// renderer, exact fit on a surface of another shape, captures, and a lost context.
+
+#include "gles/gles_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+
+#include "renderer_pair.h"
+#include "sdl/sdl_image_decoder.h"
+#include "stage/texture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using stage::Color4;
+using stage::DrawList;
+using stage::Rect;
+using stagetest::compare;
+using stagetest::describe;
+
+std::shared_ptr<const stage::Texture> packPicture(const std::string& name) {
+  const std::string path = std::string(STAGE_ASSET_ROOT) + "/" + name;
+  const auto size = stage::sdl::SdlImageDecoder().size(path);
+  EXPECT_TRUE(size) << path;
+  return std::make_shared<stage::Texture>(name, path, size.value_or(stage::Size{}));
+}
+
+// Turned clockwise by `degrees` about `at`.
+stage::Affine turned(float degrees, stage::Vec2 at) {
+  const float r = degrees * 3.14159265f / 180;
+  return stage::Affine::translation(at.x, at.y) *
+         stage::Affine{std::cos(r), -std::sin(r), std::sin(r), std::cos(r), 0, 0};
+}
+
+struct ListCase {
+  const char* what;
+  std::function<void(DrawList&)> fill;
+};
+
+class GlesRendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    pair = stagetest::RendererPair::open(960, 640, error);
+    ASSERT_TRUE(pair) << error;
+  }
+  std::unique_ptr<stagetest::RendererPair> pair;
+  stagetest::TempDir dir;
+};
+
+// One kind of drawing a case, each over the same backdrop; the tolerance is the one of the
+// game's screens.
+TEST_F(GlesRendererTest, EachKindOfQuadMatchesTheSoftwareRenderer) {
+  const auto backdrop = packPicture("black.png");
+  const auto pony = packPicture("grownups/gate/panel.png");
+  const auto cross = packPicture("grownups/cross.png");
+  const ListCase cases[] = {
+      {"solid quads, opaque and translucent",
+       [](DrawList& l) {
+         l.addSolid({{100, 100}, {300, 200}}, {200, 40, 90, 255});
+         l.addSolid({{250, 150}, {300, 300}}, {20, 200, 240, 128});
+       }},
+      {"a picture at its size",
+       [&](DrawList& l) {
+         l.addTextured(pony, {{0, 0}, pony->size()}, stage::Affine::translation(40, 30), {});
+       }},
+      {"a tinted translucent picture",
+       [&](DrawList& l) {
+         l.addSolid({{0, 0}, {960, 640}}, {90, 160, 60, 255});
+         l.addTextured(cross, {{0, 0}, cross->size()}, stage::Affine::translation(400, 300),
+                       {255, 120, 40, 180});
+       }},
+      {"additive blending",
+       [&](DrawList& l) {
+         l.addSolid({{0, 0}, {960, 640}}, {40, 40, 120, 255});
+         l.addTextured(cross, {{0, 0}, cross->size()}, stage::Affine::translation(300, 200), {});
+         l.quads().back().additive = true;
+       }},
+      {"a turned, tinted, translucent picture, blended additively",
+       [&](DrawList& l) {
+         l.addSolid({{0, 0}, {960, 640}}, {40, 40, 120, 255});
+         l.addTextured(cross, {{-50, -50}, {100, 100}}, turned(40, {300, 200}),
+                       {255, 230, 60, 200});
+         l.quads().back().additive = true;
+       }},
+      {"a turned, tinted, translucent picture",
+       [&](DrawList& l) {
+         l.addSolid({{0, 0}, {960, 640}}, {40, 40, 120, 255});
+         l.addTextured(cross, {{-50, -50}, {100, 100}}, turned(40, {300, 200}),
+                       {255, 230, 60, 200});
+       }},
+      {"a turned picture",
+       [&](DrawList& l) {
+         l.addTextured(pony, {{-100, -80}, {200, 160}}, turned(30, {480, 320}), {});
+       }},
+      {"part of a picture",
+       [&](DrawList& l) {
+         l.addTextured(pony, {{0, 0}, {200, 200}}, stage::Affine::translation(100, 100), {},
+                       {{0.25f, 0.25f}, {0.5f, 0.5f}});
+       }},
+      {"a web-view placeholder",
+       [](DrawList& l) {
+         l.addWebView({{{75, 104}, {800, 400}}, "https://www.lumbrook.com/privacy-mobile.html"});
+       }},
+  };
+  for (const ListCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    DrawList list;
+    list.addTextured(backdrop, {{0, 0}, {960, 640}}, stage::Affine::identity(), {});
+    c.fill(list);
+    const stagetest::Frames frames = pair->draw(list);
+    const auto d = compare(frames.software, frames.gles);
+    EXPECT_TRUE(stagetest::withinTolerance(d)) << describe(d);
+  }
+}
+
+// Exact fit: the design area fills a surface of another shape, each axis on its own.
+TEST(GlesRendererOutput, TheDesignAreaIsStretchedToTheWholeSurface) {
+  std::string error;
+  auto gl = stagetest::EglPbuffer::open(480, 960, error);
+  ASSERT_TRUE(gl) << error;
+  stage::sdl::SdlImageDecoder decoder;
+  stage::gles::GlesRenderer renderer(decoder, {});
+  renderer.setOutputSize(480, 960);
+  DrawList list;
+  list.addSolid({{0, 0}, {480, 320}}, {255, 0, 0, 255});  // the bottom-left quarter
+  renderer.renderFrame(list);
+  const auto frame = renderer.readOutput();
+  ASSERT_TRUE(frame);
+  auto red = [&](int x, int y) { return frame->rgba[(std::size_t(y) * 480 + x) * 4] == 255; };
+  // Rows from the top: the quarter is the lower half of the left half of the surface.
+  EXPECT_TRUE(red(0, 959));
+  EXPECT_TRUE(red(239, 480));
+  EXPECT_FALSE(red(240, 480));
+  EXPECT_FALSE(red(239, 479));
+}
+
+TEST_F(GlesRendererTest, ACaptureHoldsThePixelsOfTheFrameDrawn) {
+  DrawList list;
+  list.addSolid({{0, 0}, {960, 640}}, {30, 60, 90, 255});
+  list.addTextured(packPicture("grownups/cross.png"), {{0, 0}, {120, 120}}, turned(20, {500, 300}),
+                   {255, 255, 255, 200});
+  stage::gles::GlesRenderer& gles = pair->gles();
+  EXPECT_FALSE(gles.writeLastFrame(dir.file("none.png"))) << "no frame drawn yet";
+  gles.renderFrame(list);
+  EXPECT_FALSE(gles.writeLastFrame(dir.file("unkept.png"))) << "the frame was not kept";
+  EXPECT_FALSE(std::filesystem::exists(dir.file("unkept.png")));
+
+  gles.keepNextFrame();
+  gles.renderFrame(list);
+  const std::string path = dir.file("GalleryImageName.png");
+  ASSERT_TRUE(gles.writeLastFrame(path));
+  const auto written = stage::sdl::SdlImageDecoder().decode(path);
+  const auto drawn = gles.readOutput();
+  ASSERT_TRUE(written && drawn);
+  EXPECT_EQ(written->width, 960);
+  EXPECT_EQ(written->height, 640);
+  EXPECT_EQ(written->rgba, drawn->rgba);
+  EXPECT_FALSE(gles.writeLastFrame(dir.file("missing/dir/shot.png")));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()) ||
+              !std::filesystem::exists(dir.file("missing")));
+}
+
+// A surface recreated after a pause comes with a new context: the pictures drawn before are
+// uploaded again into it, and the frame looks as it did.
+TEST_F(GlesRendererTest, ALostContextUploadsWhatTheNextFrameDraws) {
+  DrawList list;
+  list.addTextured(packPicture("black.png"), {{0, 0}, {960, 640}}, stage::Affine::identity(), {});
+  list.addTextured(packPicture("grownups/cross.png"), {{0, 0}, {100, 100}},
+                   stage::Affine::translation(200, 200), {});
+  stage::sdl::SdlImageDecoder decoder;
+  std::string error;
+  auto first = stagetest::EglPbuffer::open(960, 640, error);
+  ASSERT_TRUE(first) << error;
+  stage::gles::GlesRenderer renderer(decoder, {});
+  renderer.renderFrame(list);
+  EXPECT_EQ(renderer.stats().uploads, 2u);
+  const auto before = renderer.readOutput();
+  renderer.renderFrame(list);
+  EXPECT_EQ(renderer.stats().uploads, 0u);
+
+  first.reset();  // the context and every name in it are gone
+  renderer.contextLost();
+  auto second = stagetest::EglPbuffer::open(960, 640, error);
+  ASSERT_TRUE(second) << error;
+  renderer.renderFrame(list);
+  EXPECT_EQ(renderer.stats().uploads, 2u);
+  const auto after = renderer.readOutput();
+  ASSERT_TRUE(before && after);
+  EXPECT_EQ(before->rgba, after->rgba);
+}
+
+}  // namespace
