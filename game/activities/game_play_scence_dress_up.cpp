@@ -88,7 +88,7 @@ void GamePlayScenceDressUp::startPlay() {
 bool GamePlayScenceDressUp::touchDownPlay(stage::Vec2 p, stage::Vec2 worldPoint) {
   if (snapshotButtonTaps(worldPoint)) return false;
   restartSparkleAt(p);
-  if (gridTaps(p, worldPoint)) return false;
+  if (gridTaps(worldPoint)) return false;
   thumbnailPick(p, worldPoint);
   return true;
 }

@@ -133,9 +133,8 @@ void GamePlaySceneCleaning::armRubbish() {
 }
 
 void GamePlaySceneCleaning::pickSwatches(stage::Vec2 worldPoint) {
-  const stage::Vec2 gridPoint = colourGrid->convertToNodeSpace(worldPoint);
   for (int j = 0; j < kSwatchCount; ++j) {
-    if (colourSwatches[j]->boundingBox().contains(gridPoint)) chooseColour(j);
+    if (colourSwatches[j]->hitTest(worldPoint)) chooseColour(j);
   }
 }
 

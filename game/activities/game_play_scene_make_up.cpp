@@ -123,7 +123,7 @@ void GamePlaySceneMakeUp::startPlay() {
 // the handler unclaimed; the thumbnail pick; then the sparkle, and the touch is claimed.
 bool GamePlaySceneMakeUp::touchDownPlay(stage::Vec2 p, stage::Vec2 worldPoint) {
   if (snapshotButtonTaps(worldPoint)) return false;
-  if (gridTaps(p, worldPoint)) return false;
+  if (gridTaps(worldPoint)) return false;
   thumbnailPick(p, worldPoint);
   restartSparkleAt(p);
   return true;

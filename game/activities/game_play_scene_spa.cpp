@@ -104,9 +104,8 @@ bool GamePlaySceneSpa::touchDownPlay(stage::Vec2 p, stage::Vec2 worldPoint) {
 // The swatches have no stage flag: a tap on one arms the styling brush whenever the scene is
 // not busy, wherever the grid's animations have put it.
 void GamePlaySceneSpa::pickStyles(stage::Vec2 worldPoint) {
-  const stage::Vec2 gridPoint = styleGrid->convertToNodeSpace(worldPoint);
   for (int j = 0; j < kSwatchCount; ++j) {
-    if (styleSwatches[j]->boundingBox().contains(gridPoint)) chooseStyle(j);
+    if (styleSwatches[j]->hitTest(worldPoint)) chooseStyle(j);
   }
 }
 

@@ -89,11 +89,10 @@ void ItemGridScene::gridFunOut() {
   if (gridNode != nullptr) gridNode->setVisible(false);
 }
 
-bool ItemGridScene::categoryTap(stage::Vec2 scenePoint) {
+bool ItemGridScene::categoryTap(stage::Vec2 worldPoint) {
   for (int i = 0; i < kCategoryCount; ++i) {
     stage::Node* button = categoryButtons[i];
-    if (!categoryEnabled[i] || button == nullptr || !button->isVisible() ||
-        !button->boundingBox().contains(scenePoint)) {
+    if (!categoryEnabled[i] || button == nullptr || !button->hitTestWhileVisible(worldPoint)) {
       continue;
     }
     selectedCategory = i;
@@ -121,17 +120,16 @@ bool ItemGridScene::arrowTap(stage::Vec2 worldPoint) {
   return false;
 }
 
-bool ItemGridScene::gridTaps(stage::Vec2 scenePoint, stage::Vec2 worldPoint) {
-  return categoryTap(scenePoint) || arrowTap(worldPoint);
+bool ItemGridScene::gridTaps(stage::Vec2 worldPoint) {
+  return categoryTap(worldPoint) || arrowTap(worldPoint);
 }
 
 bool ItemGridScene::thumbnailPick(stage::Vec2 scenePoint, stage::Vec2 worldPoint) {
   if (!itemPickArmed || gridNode == nullptr) return false;
-  const stage::Vec2 gridPoint = gridNode->convertToNodeSpace(worldPoint);
   for (int q = 0; q < pageCount; ++q) {
     for (int s = 0; s < slotsPerPage; ++s) {
       const stage::Sprite* sprite = itemSprites[selectedCategory][q][s];
-      if (!sprite->isVisible() || !sprite->boundingBox().contains(gridPoint)) continue;
+      if (!sprite->hitTestWhileVisible(worldPoint)) continue;
       itemPickArmed = false;
       selectedItem = q * slotsPerPage + s;
       pickItem(scenePoint);

@@ -25,7 +25,7 @@
 //     void startPlay() override { ... enableCategories(); }  // when its play starts
 //     bool touchDownPlay(Vec2 p, Vec2 world) override {       // its own order of the steps
 //       if (snapshotButtonTaps(world)) return false;          // save, then close
-//       if (gridTaps(p, world)) return false;                  // category, then arrows
+//       if (gridTaps(world)) return false;                     // category, then arrows
 //       thumbnailPick(p, world);                               // calls pickItem on a pick
 //       return true;
 //     }
@@ -89,10 +89,10 @@ class ItemGridScene : public ActivityScene {
   std::string thumbnail(int category, int n) const;
 
   // Touch-down steps; each returns true when it hit (the handler then ends unclaimed).
-  bool categoryTap(stage::Vec2 scenePoint);
+  bool categoryTap(stage::Vec2 worldPoint);
   bool arrowTap(stage::Vec2 worldPoint);
   // Category tap, then arrow tap.
-  bool gridTaps(stage::Vec2 scenePoint, stage::Vec2 worldPoint);
+  bool gridTaps(stage::Vec2 worldPoint);
   // Save tap, then close tap.
   bool saveTap(stage::Vec2 worldPoint);
   bool closeTap(stage::Vec2 worldPoint);

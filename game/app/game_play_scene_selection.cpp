@@ -121,15 +121,15 @@ void GamePlaySceneSelection::startChoosing() {
 
 bool GamePlaySceneSelection::onTouchBegan(stage::Touch* touch) {
   if (!isSceneTouchEnable() || busy) return false;
-  const stage::Vec2 point = convertToNodeSpace(touch->getLocation());
-  restartSparkle(touchSparkle, point);
-  if (moreAppsButton != nullptr && moreAppsButton->boundingBox().contains(point)) moreAppsTap();
-  if (homeButton->boundingBox().contains(point)) {
+  const stage::Vec2 point = touch->getLocation();
+  restartSparkle(touchSparkle, convertToNodeSpace(point));
+  if (moreAppsButton != nullptr && moreAppsButton->hitTest(point)) moreAppsTap();
+  if (homeButton->hitTest(point)) {
     homeTap();
     return false;
   }
   for (int i = 0; i < kBoardCount; ++i) {
-    if (boardReady[i] && boards[i] != nullptr && boards[i]->boundingBox().contains(point)) {
+    if (boardReady[i] && boards[i] != nullptr && boards[i]->hitTest(point)) {
       busy = true;
       boardReady[i] = false;
       boardTap(i);

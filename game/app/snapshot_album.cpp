@@ -36,10 +36,6 @@ constexpr int kThumbnailZ = 2;
 constexpr int kViewZ = 3;
 constexpr int kCrossZ = 4;
 
-bool hits(const stage::Node* node, stage::Vec2 point) {
-  return node != nullptr && node->isVisible() && node->boundingBox().contains(point);
-}
-
 // The scale that fits a picture of `size` into `box`, keeping its shape.
 float fitScale(stage::Size size, stage::Size box) {
   if (size.width <= 0 || size.height <= 0) return 1;
@@ -159,7 +155,7 @@ bool SnapshotAlbum::onTouchBegan(stage::Touch* touch) {
   if (!opened) return false;
   // Every touch while open is the album's; under the touch lock it does nothing with it.
   if (!stage_.settings().getBool(music_names::kTouchStateKey, true)) return true;
-  const stage::Vec2 point = convertToNodeSpace(touch->getLocation());
+  const stage::Vec2 point = touch->getLocation();
   if (viewed >= 0) {
     pictureTaps(point);
   } else {
@@ -169,24 +165,24 @@ bool SnapshotAlbum::onTouchBegan(stage::Touch* touch) {
 }
 
 bool SnapshotAlbum::gridTaps(stage::Vec2 point) {
-  if (hits(albumCross, point)) {
+  if (albumCross->hitTestWhileVisible(point)) {
     tapSound();
     close();
     return true;
   }
   const int pages = pageCount();
-  if (hits(albumNext, point)) {
+  if (albumNext->hitTestWhileVisible(point)) {
     tapSound();
     showPage((currentPage + 1) % pages);
     return true;
   }
-  if (hits(albumPrev, point)) {
+  if (albumPrev->hitTestWhileVisible(point)) {
     tapSound();
     showPage((currentPage + pages - 1) % pages);
     return true;
   }
   for (int slot = 0; slot < kSlotsPerPage; ++slot) {
-    if (hits(albumThumbs[slot], point)) {
+    if (albumThumbs[slot] != nullptr && albumThumbs[slot]->hitTestWhileVisible(point)) {
       tapSound();
       showPicture(currentPage * kSlotsPerPage + slot);
       return true;
@@ -196,19 +192,19 @@ bool SnapshotAlbum::gridTaps(stage::Vec2 point) {
 }
 
 bool SnapshotAlbum::pictureTaps(stage::Vec2 point) {
-  if (hits(albumCross, point)) {
+  if (albumCross->hitTestWhileVisible(point)) {
     tapSound();
     closePicture();
     return true;
   }
   // The bin only offers the confirmation (a second tap on it takes the offer back); the
   // separate confirmation button deletes, after the gate when that is on.
-  if (hits(albumDelete, point)) {
+  if (albumDelete->hitTestWhileVisible(point)) {
     tapSound();
     albumConfirmDelete->setVisible(!albumConfirmDelete->isVisible());
     return true;
   }
-  if (hits(albumConfirmDelete, point)) {
+  if (albumConfirmDelete->hitTestWhileVisible(point)) {
     tapSound();
     albumConfirmDelete->setVisible(false);
     const std::string file = pictureFiles[static_cast<std::size_t>(viewed)];

@@ -18,10 +18,6 @@ constexpr stage::Vec2 kMusicSwitchPosition{590, 352};
 constexpr stage::Vec2 kEffectsSwitchPosition{590, 242};
 constexpr stage::Vec2 kCrossPosition{712, 470};
 
-bool hits(const stage::Node* node, stage::Vec2 point) {
-  return node != nullptr && node->boundingBox().contains(point);
-}
-
 const char* switchPicture(bool on) { return on ? kSwitchOnPicture : kSwitchOffPicture; }
 
 }  // namespace
@@ -75,15 +71,15 @@ void SoundSettings::close() {
 bool SoundSettings::onTouchBegan(stage::Touch* touch) {
   if (!opened) return false;
   if (!stage_.settings().getBool(music_names::kTouchStateKey, true)) return true;
-  const stage::Vec2 point = convertToNodeSpace(touch->getLocation());
-  if (hits(settingsCross, point)) {
+  const stage::Vec2 point = touch->getLocation();
+  if (settingsCross->hitTest(point)) {
     sound_.playEffect(music_names::kSelectionSound, false);
     close();
-  } else if (hits(musicSwitch, point)) {
+  } else if (musicSwitch->hitTest(point)) {
     sound_.setMusicOn(!sound_.isMusicOn());
     sound_.playEffect(music_names::kSelectionSound, false);
     showSwitches();
-  } else if (hits(effectsSwitch, point)) {
+  } else if (effectsSwitch->hitTest(point)) {
     sound_.setEffectsOn(!sound_.areEffectsOn());
     sound_.playEffect(music_names::kSelectionSound, false);
     showSwitches();

@@ -81,15 +81,11 @@ void BigBannerPromotion::initGame() {
 
 void BigBannerPromotion::onTouchesBegan(const std::vector<stage::Touch*>& touches) {
   if (touches.empty() || bannerRoot == nullptr) return;
-  touchPoint = bannerRoot->convertToNodeSpace(touches.front()->getLocation());
+  const stage::Vec2 point = touches.front()->getLocation();
   // Every touch-down that reaches the banner sounds, also once it is closed.
   playEffect(music_names::kSelectionSound, false);
-  if (crossButton != nullptr && crossButton->isVisible() &&
-      crossButton->boundingBox().contains(touchPoint)) {
-    closeBanner();
-  }
-  if (bannerPicture != nullptr && bannerPicture->isVisible() &&
-      bannerPicture->boundingBox().contains(touchPoint) &&
+  if (crossButton != nullptr && crossButton->hitTestWhileVisible(point)) closeBanner();
+  if (bannerPicture != nullptr && bannerPicture->hitTestWhileVisible(point) &&
       !stage().settings().getBool(kExitVisibleKey, false) && pictureReady) {
     openBannerLink();
   }

@@ -21,14 +21,6 @@ namespace stablestyle {
 
 using namespace promotion_names;
 
-namespace {
-
-bool hits(const stage::Node* node, stage::Vec2 point) {
-  return node != nullptr && node->isVisible() && node->boundingBox().contains(point);
-}
-
-}  // namespace
-
 std::shared_ptr<GamePlay> GamePlay::scene(stage::Stage& stage, int, int) {
   return stage::createNode<GamePlay>(stage);
 }
@@ -86,13 +78,20 @@ void GamePlay::initGame() {
 
 void GamePlay::onTouchesBegan(const std::vector<stage::Touch*>& touches) {
   if (touches.empty() || moreAppsRoot == nullptr) return;
-  touchPoint = moreAppsRoot->convertToNodeSpace(touches.front()->getLocation());
-  // Each test stands on its own: a tap inside a button and a tile runs both.
-  if (hits(closeCross, touchPoint)) closeScreen();
-  if (hits(nextPageButton, touchPoint)) moreAppsTimeline->play(kSecondPageAnimation, false);
-  if (hits(backPageButton, touchPoint)) moreAppsTimeline->play(kFirstPageAnimation, false);
+  const stage::Vec2 point = touches.front()->getLocation();
+  // Each test stands on its own: a tap inside a button and a tile runs both. The buttons and
+  // the tiles answer only while their pages show them.
+  if (closeCross != nullptr && closeCross->hitTestWhileVisible(point)) closeScreen();
+  if (nextPageButton != nullptr && nextPageButton->hitTestWhileVisible(point)) {
+    moreAppsTimeline->play(kSecondPageAnimation, false);
+  }
+  if (backPageButton != nullptr && backPageButton->hitTestWhileVisible(point)) {
+    moreAppsTimeline->play(kFirstPageAnimation, false);
+  }
   for (int i = 0; i < kTileCount; ++i) {
-    if (hits(tiles[i], touchPoint) && picturesReady) openTileLink(i);
+    if (tiles[i] != nullptr && tiles[i]->hitTestWhileVisible(point) && picturesReady) {
+      openTileLink(i);
+    }
   }
 }
 

@@ -101,10 +101,10 @@ void PromotionDemo::moreappCheck() {
 
 bool PromotionDemo::onTouchBegan(stage::Touch* touch) {
   if (!isSceneTouchEnable()) return false;
-  const stage::Vec2 point = convertToNodeSpace(touch->getLocation());
   if (busy) return false;
-  if (promotionButton->boundingBox().contains(point)) openMoreApps();
-  if (nextButton->boundingBox().contains(point)) moveOn();
+  const stage::Vec2 point = touch->getLocation();
+  if (promotionButton->hitTest(point)) openMoreApps();
+  if (nextButton->hitTest(point)) moveOn();
   // Nothing here is dragged, so the touch goes on to the overlays' listeners.
   return false;
 }
