@@ -338,19 +338,24 @@ bool HeldObject::rubDone() const {
 bool ActivityScene::pickHeldObject(std::span<HeldObject* const> objects, stage::Vec2 worldPoint) {
   for (HeldObject* object : objects) {
     if (!object->enabled || !object->node->hitTest(worldPoint)) continue;
-    playEffect(music_names::kSelectionSound, false);
-    if (!object->pickAnimation.empty()) playRootFromStop(object->pickAnimation);
-    if (object->tapOnly) {
-      object->onPicked();
-      continue;
-    }
-    if (object->heldScale) object->node->setScale(*object->heldScale);
-    if (object->heldRotation) object->node->setRotation(*object->heldRotation);
-    if (object->onPicked) object->onPicked();
-    object->held = true;
-    return true;
+    if (pickUp(*object, convertToNodeSpace(worldPoint))) return true;
   }
   return false;
+}
+
+bool ActivityScene::pickUp(HeldObject& object, stage::Vec2 scenePoint) {
+  if (object.pickSound != nullptr) playEffect(object.pickSound, false);
+  if (!object.pickAnimation.empty()) playRootFromStop(object.pickAnimation);
+  if (object.tapOnly) {
+    object.onPicked();
+    return false;
+  }
+  if (object.heldScale) object.node->setScale(*object.heldScale);
+  if (object.heldRotation) object.node->setRotation(*object.heldRotation);
+  if (object.pickedUnderFinger) object.node->setPosition(scenePoint);
+  if (object.onPicked) object.onPicked();
+  object.held = true;
+  return true;
 }
 
 void ActivityScene::moveHeldObjects(std::span<HeldObject* const> objects, stage::Vec2 p) {

@@ -99,10 +99,14 @@ class ActivityScene : public stage::Layer, public loadAd {
 
   // --- held objects, moved by the scene's drag rules ---------------------------------------
   // The pick step of a touch-down at `worldPoint`: the first armed object, in the given order,
-  // that the point hits (Node::hitTest) is picked (the selection sound, its pick animation, held
-  // scale and rotation, its pick hook) and held; a tap-only object runs its hook and the step goes
-  // on. Whether one is held.
+  // that the point hits (Node::hitTest) is picked up; the step goes on past a tap-only object.
+  // Whether one is held.
   bool pickHeldObject(std::span<HeldObject* const> objects, stage::Vec2 worldPoint);
+  // The one pick rule, also of an object chosen elsewhere (the item grid's thumbnails): its pick
+  // sound and animation, then a tap-only object runs its hook and holds nothing (false); any
+  // other takes its held scale and rotation, goes under the finger at `scenePoint` when it is
+  // picked so, runs its pick hook and is held (true).
+  bool pickUp(HeldObject& object, stage::Vec2 scenePoint);
   // A move event: for every object held when it came, in the given order, the drag rule and then
   // the target test, which also runs for an object that the drag rule has just sent home.
   void moveHeldObjects(std::span<HeldObject* const> objects, stage::Vec2 p);

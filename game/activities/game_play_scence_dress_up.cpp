@@ -62,11 +62,15 @@ void GamePlayScenceDressUp::lookUpNodes() {
   }
 }
 
-// The carrier is a held object that never flies home: letting go, or the top band, puts it
-// away; the drop zone of the picked item's category is its target.
+// The carrier is a held object that never flies home: a thumbnail pick shows the item under the
+// finger (silently), letting go, or the top band, puts it away; the drop zone of the picked
+// item's category is its target.
 void GamePlayScenceDressUp::setUpCarrier() {
   carrier.node = itemCarrier;
   carrier.fliesHome = false;
+  carrier.pickSound = nullptr;
+  carrier.pickedUnderFinger = true;
+  carrier.onPicked = [this] { showPickedItem(); };
   carrier.onLetGo = [this] { putAway(); };
   carrier.onReached = [this] { reachZone(); };
 }
@@ -93,14 +97,14 @@ bool GamePlayScenceDressUp::touchDownPlay(stage::Vec2 p, stage::Vec2 worldPoint)
   return true;
 }
 
-void GamePlayScenceDressUp::pickItem(stage::Vec2 p) {
+HeldObject& GamePlayScenceDressUp::itemHolder() { return carrier; }
+
+void GamePlayScenceDressUp::showPickedItem() {
   if (auto* picture = dynamic_cast<stage::Sprite*>(itemCarrier)) {
     picture->setTexture(thumbnail(selectedCategory, selectedItem + 1));
   }
-  itemCarrier->setPosition(p);
   itemCarrier->setVisible(true);
   carrier.target = dropZones[selectedCategory];
-  carrier.held = true;
   handTimeline->play(indexed(kHandAnimation, selectedCategory), true);
 }
 

@@ -42,11 +42,12 @@ class GamePlayScenceDressUp : public ItemGridScene {
   bool touchDownPlay(stage::Vec2 scenePoint, stage::Vec2 worldPoint) override;
   void touchMovePlay(stage::Vec2 scenePoint) override;
   void touchUpPlay(stage::Vec2 scenePoint) override;
-  void pickItem(stage::Vec2 scenePoint) override;
+  HeldObject& itemHolder() override;
 
  private:
   void lookUpNodes();
   void setUpCarrier();
+  void showPickedItem();
   void putAway();
   void reachZone();
   // The rows after contact: the placement 0.5 s later, the settle step 1.0 s after it.

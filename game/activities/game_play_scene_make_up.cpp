@@ -86,9 +86,10 @@ void GamePlaySceneMakeUp::lookUpTools() {
   for (int c = 0; c < kToolCount; ++c) makeHeldTool(c);
 }
 
-// Each tool is a held object that never flies home: letting go hides it. A rubbing tool fades
-// its layers in by one unit a move event over its zone, with the rubbing sound every 40th;
-// off the zone only the count starts again.
+// Each tool is a held object that never flies home: a thumbnail pick shows it under the finger
+// (silently, the buttons' animation emptied), letting go hides it. A rubbing tool fades its
+// layers in by one unit a move event over its zone, with the rubbing sound every 40th; off the
+// zone only the count starts again.
 void GamePlaySceneMakeUp::makeHeldTool(int c) {
   const MakeUpTool& row = kCatalogue[c];
   toolNodes[c] = dynamic_cast<stage::Sprite*>(sceneRoot->lookup(row.toolNode));
@@ -96,6 +97,10 @@ void GamePlaySceneMakeUp::makeHeldTool(int c) {
   tool.node = toolNodes[c];
   tool.target = zones[row.zone];
   tool.fliesHome = false;
+  tool.pickSound = nullptr;
+  tool.pickAnimation = kButtonEmptyAnimation;
+  tool.pickedUnderFinger = true;
+  tool.onPicked = [this, c] { showPickedTool(c); };
   for (int k = 0; k < row.layerCount; ++k) {
     tool.rub.layers.push_back({layerSprites[c][k], +1});
   }
@@ -129,18 +134,15 @@ bool GamePlaySceneMakeUp::touchDownPlay(stage::Vec2 p, stage::Vec2 worldPoint) {
   return true;
 }
 
+HeldObject& GamePlaySceneMakeUp::itemHolder() { return tools[selectedCategory]; }
+
 // The picked item's layers start again from opacity 0 with its pictures, and its tool shows
-// under the finger.
-void GamePlaySceneMakeUp::pickItem(stage::Vec2 p) {
-  const int c = selectedCategory;
+// with the item's picture.
+void GamePlaySceneMakeUp::showPickedTool(int c) {
   const int n = selectedItem + 1;
-  const MakeUpTool& row = kCatalogue[c];
-  playRootFromStop(kButtonEmptyAnimation);
   restartLayers(c, n);
-  toolNodes[c]->setTexture(row.toolPicture.of(n));
-  toolNodes[c]->setPosition(p);
+  toolNodes[c]->setTexture(kCatalogue[c].toolPicture.of(n));
   toolNodes[c]->setVisible(true);
-  tools[c].held = true;
   handTimeline->play(indexed(kHandAnimation, c), true);
 }
 

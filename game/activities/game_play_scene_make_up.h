@@ -47,7 +47,7 @@ class GamePlaySceneMakeUp : public ItemGridScene {
   bool touchDownPlay(stage::Vec2 scenePoint, stage::Vec2 worldPoint) override;
   void touchMovePlay(stage::Vec2 scenePoint) override;
   void touchUpPlay(stage::Vec2 scenePoint) override;
-  void pickItem(stage::Vec2 scenePoint) override;
+  HeldObject& itemHolder() override;
 
  private:
   static constexpr int kToolCount = static_cast<int>(make_up_names::kCatalogue.size());
@@ -55,6 +55,7 @@ class GamePlaySceneMakeUp : public ItemGridScene {
   void lookUpFace();
   void lookUpTools();
   void makeHeldTool(int category);
+  void showPickedTool(int category);
   stage::Sprite* faceSprite(const char* path) const;
   // The layer sprites of `category`'s row that a pick restarts.
   void restartLayers(int category, int n);

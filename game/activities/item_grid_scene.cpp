@@ -132,7 +132,7 @@ bool ItemGridScene::thumbnailPick(stage::Vec2 scenePoint, stage::Vec2 worldPoint
       if (!sprite->hitTestWhileVisible(worldPoint)) continue;
       itemPickArmed = false;
       selectedItem = q * slotsPerPage + s;
-      pickItem(scenePoint);
+      pickUp(itemHolder(), scenePoint);
       gridFunOut();
       return true;
     }

@@ -26,10 +26,10 @@
 //     bool touchDownPlay(Vec2 p, Vec2 world) override {       // its own order of the steps
 //       if (snapshotButtonTaps(world)) return false;          // save, then close
 //       if (gridTaps(world)) return false;                     // category, then arrows
-//       thumbnailPick(p, world);                               // calls pickItem on a pick
+//       thumbnailPick(p, world);                               // picks itemHolder() up
 //       return true;
 //     }
-//     void pickItem(Vec2 p) override { ... }  // shows the picked item under the finger
+//     HeldObject& itemHolder() override { ... }  // what carries the picked item
 //   };
 // The frame's camera test calls cameraTap(); the snapshot frame is built in loadExtras() (a
 // scene that overrides it calls ItemGridScene::loadExtras() first). The picked item is
@@ -73,9 +73,10 @@ class ItemGridScene : public ActivityScene {
   bool isItemPickArmed() const { return itemPickArmed; }
 
  protected:
-  // The scene's pick step: the picked item (`selectedCategory`, `selectedItem`) under the
-  // finger at `scenePoint`. Runs before the grid closes.
-  virtual void pickItem(stage::Vec2 scenePoint) = 0;
+  // The held object that carries the picked item (`selectedCategory`, `selectedItem`); a
+  // thumbnail pick picks it up through the frame's pick rule (ActivityScene::pickUp) before the
+  // grid closes.
+  virtual HeldObject& itemHolder() = 0;
 
   // The grid, its arrows and the category buttons; a scene adds its own nodes.
   std::vector<std::string> requiredNodes() const override;
