@@ -282,6 +282,12 @@ void ActivityScene::onTouchEnded(stage::Touch* touch) {
 
 void ActivityScene::onTouchCancelled(stage::Touch* touch) { onTouchEnded(touch); }
 
+void ActivityScene::touchMovePlay(stage::Vec2 scenePoint) {
+  moveHeldObjects(heldObjects, scenePoint);
+}
+
+void ActivityScene::touchUpPlay(stage::Vec2) { liftHeldObjects(heldObjects); }
+
 void ActivityScene::onAcceleration(const stage::Acceleration&) {}
 
 void ActivityScene::playRoot(const std::string& animation, bool loop) {

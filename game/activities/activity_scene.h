@@ -75,9 +75,10 @@ class ActivityScene : public stage::Layer, public loadAd {
   virtual void startPlay() = 0;
   // The activity's part of a touch-down, after the frame's tests; returns whether it claims.
   virtual bool touchDownPlay(stage::Vec2 scenePoint, stage::Vec2 worldPoint) = 0;
-  // The activity's part of a move and of a lift (after the sparkle has followed or stopped).
-  virtual void touchMovePlay(stage::Vec2 scenePoint) = 0;
-  virtual void touchUpPlay(stage::Vec2 scenePoint) = 0;
+  // The activity's part of a move and of a lift (after the sparkle has followed or stopped): by
+  // default the move and the lift of `heldObjects`.
+  virtual void touchMovePlay(stage::Vec2 scenePoint);
+  virtual void touchUpPlay(stage::Vec2 scenePoint);
   virtual void cameraTap() {}
 
   // Plays `animation` of the scene file's root timeline; from a stop, once.
@@ -146,6 +147,9 @@ class ActivityScene : public stage::Layer, public loadAd {
   bool playable = true;
   stage::ParticleSystem* touchSparkle = nullptr;
   stage::ParticleSystem* finishBurst = nullptr;
+  // The scene's held objects in the order of its move blocks (each one's drag rule and target
+  // test); the default move and lift run over them.
+  std::vector<HeldObject*> heldObjects;
 
  private:
   void registerListeners();

@@ -18,15 +18,6 @@ using item_grid_names::indexed;
 GamePlayScenceDressUp::GamePlayScenceDressUp(stage::Stage& stage)
     : ItemGridScene(stage, kDressUpFrame, kDressUpGrid) {}
 
-std::shared_ptr<stage::Scene> GamePlayScenceDressUp::scene(stage::Stage& stage) {
-  return makeScene<GamePlayScenceDressUp>(stage);
-}
-
-std::shared_ptr<GamePlayScenceDressUp> GamePlayScenceDressUp::create(stage::Stage& stage,
-                                                                     stage::PhysicsWorld* world) {
-  return makeLayer<GamePlayScenceDressUp>(stage, world);
-}
-
 std::vector<std::string> GamePlayScenceDressUp::requiredNodes() const {
   std::vector<std::string> paths = ItemGridScene::requiredNodes();
   for (const char* name : {kHandPointerNode, kItemCarrierNode, kShineStarsNode}) {
@@ -73,6 +64,7 @@ void GamePlayScenceDressUp::setUpCarrier() {
   carrier.onPicked = [this] { showPickedItem(); };
   carrier.onLetGo = [this] { putAway(); };
   carrier.onReached = [this] { reachZone(); };
+  heldObjects = {&carrier};
 }
 
 void GamePlayScenceDressUp::startPlay() {
@@ -109,16 +101,6 @@ void GamePlayScenceDressUp::showPickedItem() {
 }
 
 // --- carrying ----------------------------------------------------------------------------------
-
-void GamePlayScenceDressUp::touchMovePlay(stage::Vec2 p) {
-  HeldObject* const moving[] = {&carrier};
-  moveHeldObjects(moving, p);
-}
-
-void GamePlayScenceDressUp::touchUpPlay(stage::Vec2) {
-  HeldObject* const lifting[] = {&carrier};
-  liftHeldObjects(lifting);
-}
 
 void GamePlayScenceDressUp::putAway() {
   itemCarrier->setVisible(false);

@@ -5,7 +5,6 @@
 // menu; the camera photographs the pony. There is no next button and no end.
 
 #include <array>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,8 +14,6 @@
 namespace stage {
 class Node;
 class ParticleSystem;
-class PhysicsWorld;
-class Scene;
 class Stage;
 class Sprite;
 class Timeline;
@@ -27,11 +24,6 @@ namespace stablestyle {
 class GamePlayScenceDressUp : public ItemGridScene {
  public:
   explicit GamePlayScenceDressUp(stage::Stage& stage);
-  // A new scene with a physics world holding a new dress-up layer.
-  static std::shared_ptr<stage::Scene> scene(stage::Stage& stage);
-  // A new dress-up layer for `world`, or null when its set-up fails.
-  static std::shared_ptr<GamePlayScenceDressUp> create(stage::Stage& stage,
-                                                       stage::PhysicsWorld* world);
 
   bool isCarrying() const { return carrier.held; }
 
@@ -40,8 +32,6 @@ class GamePlayScenceDressUp : public ItemGridScene {
   void initActivity() override;
   void startPlay() override;
   bool touchDownPlay(stage::Vec2 scenePoint, stage::Vec2 worldPoint) override;
-  void touchMovePlay(stage::Vec2 scenePoint) override;
-  void touchUpPlay(stage::Vec2 scenePoint) override;
   HeldObject& itemHolder() override;
 
  private:

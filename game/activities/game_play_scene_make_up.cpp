@@ -20,15 +20,6 @@ using item_grid_names::indexed;
 GamePlaySceneMakeUp::GamePlaySceneMakeUp(stage::Stage& stage)
     : ItemGridScene(stage, kMakeUpFrame, kMakeUpGrid) {}
 
-std::shared_ptr<stage::Scene> GamePlaySceneMakeUp::scene(stage::Stage& stage) {
-  return makeScene<GamePlaySceneMakeUp>(stage);
-}
-
-std::shared_ptr<GamePlaySceneMakeUp> GamePlaySceneMakeUp::create(stage::Stage& stage,
-                                                                 stage::PhysicsWorld* world) {
-  return makeLayer<GamePlaySceneMakeUp>(stage, world);
-}
-
 // --- initialisation ----------------------------------------------------------------------------
 
 // The grid's nodes, the tools, zones, hand and shine, and every face sprite a tool sets.

@@ -7,7 +7,6 @@
 // photographs the pony.
 
 #include <array>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,8 +17,6 @@
 namespace stage {
 class Node;
 class ParticleSystem;
-class PhysicsWorld;
-class Scene;
 class Sprite;
 class Stage;
 class Timeline;
@@ -30,11 +27,6 @@ namespace stablestyle {
 class GamePlaySceneMakeUp : public ItemGridScene {
  public:
   explicit GamePlaySceneMakeUp(stage::Stage& stage);
-  // A new scene with a physics world holding a new make-up layer.
-  static std::shared_ptr<stage::Scene> scene(stage::Stage& stage);
-  // A new make-up layer for `world`, or null when its set-up fails.
-  static std::shared_ptr<GamePlaySceneMakeUp> create(stage::Stage& stage,
-                                                     stage::PhysicsWorld* world);
 
   // Whether the tool of `category` is held (for tests and the driver's readers).
   bool isHolding(int category) const { return tools[category].held; }
