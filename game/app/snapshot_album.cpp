@@ -4,8 +4,6 @@
 
 #include "services/album_files.h"
 #include "services/grown_up_names.h"
-#include "services/music.h"
-#include "services/music_names.h"
 #include "services/panel_parts.h"
 #include "services/parental_gate.h"
 #include "stage/sprite.h"
@@ -49,10 +47,7 @@ std::shared_ptr<SnapshotAlbum> SnapshotAlbum::create(stage::Stage& stage, Music&
 }
 
 bool SnapshotAlbum::init() {
-  if (!stage::Layer::init()) return false;
-  setName(kAlbumLayerName);
-  setStage(&stage_);
-  setVisible(false);
+  if (!initPanel(kAlbumLayerName)) return false;
   albumBackdrop = addPart(kAlbumBackdropPicture, "albumBackdrop", kCentre, kBackdropZ);
   albumEmpty = addPart(kAlbumEmptyPicture, "albumEmpty", kCentre, kGridZ);
   for (int slot = 0; slot < kSlotsPerPage; ++slot) {
@@ -79,13 +74,7 @@ bool SnapshotAlbum::init() {
   albumConfirmDelete = addNamedSprite(stage_, pictureView, kAlbumConfirmDeletePicture,
                                       "albumConfirmDelete", kConfirmDeletePosition, 1);
   albumConfirmDelete->setVisible(false);
-  listenToTouchDowns(stage_, this);
   return true;
-}
-
-stage::Sprite* SnapshotAlbum::addPart(const char* picture, const char* name, stage::Vec2 position,
-                                      int z) {
-  return addNamedSprite(stage_, this, picture, name, position, z);
 }
 
 int SnapshotAlbum::pageCount() const {
@@ -97,8 +86,7 @@ int SnapshotAlbum::pageCount() const {
 void SnapshotAlbum::open() {
   stage_.textures().removeAll();
   pictureFiles = albumPictures(stage_);
-  opened = true;
-  setVisible(true);
+  show();
   closePicture();
   showPage(0);
 }
@@ -147,21 +135,15 @@ void SnapshotAlbum::closePicture() {
 void SnapshotAlbum::close() {
   closePicture();
   clearThumbnails();
-  opened = false;
-  setVisible(false);
+  hide();
 }
 
-bool SnapshotAlbum::onTouchBegan(stage::Touch* touch) {
-  if (!opened) return false;
-  // Every touch while open is the album's; under the touch lock it does nothing with it.
-  if (!stage_.settings().getBool(music_names::kTouchStateKey, true)) return true;
-  const stage::Vec2 point = touch->getLocation();
+void SnapshotAlbum::tapAt(stage::Vec2 point) {
   if (viewed >= 0) {
     pictureTaps(point);
   } else {
     gridTaps(point);
   }
-  return true;
 }
 
 bool SnapshotAlbum::gridTaps(stage::Vec2 point) {
@@ -232,7 +214,5 @@ void SnapshotAlbum::onBackKey() {
     close();
   }
 }
-
-void SnapshotAlbum::tapSound() { sound_.playEffect(music_names::kSelectionSound, false); }
 
 }  // namespace stablestyle
