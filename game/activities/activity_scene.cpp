@@ -25,11 +25,6 @@ using namespace activity_names;
 
 namespace {
 
-stage::Size visibleSize(const stage::Stage& stage) {
-  const stage::View* view = stage.view();
-  return view != nullptr ? view->visibleSize() : stage::Size{960, 640};
-}
-
 // The target's box in the space of the held object's parent: a target may sit inside another
 // node (the bee inside the backdrop), whose space is the scene's only while its picture is
 // exactly the screen's size.
@@ -66,7 +61,7 @@ bool ActivityScene::initWithPhysicsWorld(stage::PhysicsWorld* world) {
 
 void ActivityScene::setPhyWorld(stage::PhysicsWorld* world) {
   physicsWorld = world;
-  const stage::Size size = visibleSize(stage());
+  const stage::Size size = visibleSize();
   auto edgeNode = stage::Node::create();
   edgeNode->setName(kEdgeNode);
   edgeNode->setPosition(size.width / 2, size.height / 2);

@@ -67,16 +67,6 @@ void GamePlayScenceDressUp::setUpCarrier() {
   heldObjects = {&carrier};
 }
 
-void GamePlayScenceDressUp::startPlay() {
-  TimedSteps(this)
-      .after(1.5,
-             [this] {
-               rootTimeline->play(kButtonAnimation, true);
-               enableCategories();
-             })
-      .run();
-}
-
 // --- touch-down --------------------------------------------------------------------------------
 
 // After the frame's tests: save and close, the sparkle (which so also flashes on the grid's

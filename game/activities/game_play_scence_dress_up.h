@@ -30,7 +30,6 @@ class GamePlayScenceDressUp : public ItemGridScene {
  protected:
   std::vector<std::string> requiredNodes() const override;
   void initActivity() override;
-  void startPlay() override;
   bool touchDownPlay(stage::Vec2 scenePoint, stage::Vec2 worldPoint) override;
   HeldObject& itemHolder() override;
 

@@ -103,16 +103,6 @@ void GamePlaySceneMakeUp::makeHeldTool(int c) {
   tool.onReached = [this, c] { finishApplication(c); };
 }
 
-void GamePlaySceneMakeUp::startPlay() {
-  TimedSteps(this)
-      .after(1.0,
-             [this] {
-               rootTimeline->play(kButtonAnimation, true);
-               enableCategories();
-             })
-      .run();
-}
-
 // --- touch-down ----------------------------------------------------------------------------
 
 // After the frame's tests (camera included): save and close, category and arrows, which end

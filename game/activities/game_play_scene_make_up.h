@@ -35,7 +35,6 @@ class GamePlaySceneMakeUp : public ItemGridScene {
  protected:
   std::vector<std::string> requiredNodes() const override;
   void initActivity() override;
-  void startPlay() override;
   bool touchDownPlay(stage::Vec2 scenePoint, stage::Vec2 worldPoint) override;
   void touchMovePlay(stage::Vec2 scenePoint) override;
   void touchUpPlay(stage::Vec2 scenePoint) override;

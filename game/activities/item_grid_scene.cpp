@@ -3,6 +3,7 @@
 
 #include "activities/item_grid_scene.h"
 
+#include "activities/timed_steps.h"
 #include "services/music_names.h"
 #include "stage/node.h"
 #include "stage/sprite.h"
@@ -32,7 +33,15 @@ void ItemGridScene::resetGridState() {
   itemPickArmed = false;
 }
 
-void ItemGridScene::enableCategories() { categoryEnabled.fill(true); }
+void ItemGridScene::startPlay() {
+  TimedSteps(this)
+      .after(grid_.categoriesAfter,
+             [this] {
+               playRoot(kCategoriesCallAnimation, true);
+               categoryEnabled.fill(true);
+             })
+      .run();
+}
 
 std::string ItemGridScene::itemPicture(int category, int n) const {
   return itemFolders[category] + std::to_string(n) + ".png";

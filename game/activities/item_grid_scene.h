@@ -22,7 +22,7 @@
 //       ...                           // its own nodes
 //       buildItemGrid();              // looks up the grid, its arrows and "btn0".."btn3"
 //     }
-//     void startPlay() override { ... enableCategories(); }  // when its play starts
+//     // startPlay: the grid's own (the categories' call and the categories armed)
 //     bool touchDownPlay(Vec2 p, Vec2 world) override {       // its own order of the steps
 //       if (snapshotButtonTaps(world)) return false;          // save, then close
 //       if (gridTaps(world)) return false;                     // category, then arrows
@@ -73,6 +73,9 @@ class ItemGridScene : public ActivityScene {
   bool isItemPickArmed() const { return itemPickArmed; }
 
  protected:
+  // The start of play: after the row's `categoriesAfter` seconds the root timeline loops its
+  // call to choose a category and the categories take taps.
+  void startPlay() override;
   // The held object that carries the picked item (`selectedCategory`, `selectedItem`); a
   // thumbnail pick picks it up through the frame's pick rule (ActivityScene::pickUp) before the
   // grid closes.
@@ -84,7 +87,6 @@ class ItemGridScene : public ActivityScene {
   void resetGridState();
   // Looks up the grid, its arrows and the category buttons, and makes the 4 x 4 x 3 thumbnails.
   void buildItemGrid();
-  void enableCategories();
   // The folder's picture of item n (1..12) of `category` ("Small/" + n for the thumbnail).
   std::string itemPicture(int category, int n) const;
   std::string thumbnail(int category, int n) const;
