@@ -13,6 +13,7 @@
 #include "services/music_names.h"
 #include "services/one_touch_listener.h"
 #include "services/poll_until.h"
+#include "services/scene_with_layer.h"
 #include "stage/event_dispatcher.h"
 #include "stage/particle_system.h"
 #include "stage/scene.h"
@@ -35,13 +36,7 @@ constexpr std::array<std::shared_ptr<stage::Scene> (*)(stage::Stage&),
 }  // namespace
 
 std::shared_ptr<stage::Scene> GamePlaySceneSelection::scene(stage::Stage& stage) {
-  auto scene = stage::Scene::create();
-  if (auto layer = create(stage)) scene->addChild(layer, 0);
-  return scene;
-}
-
-std::shared_ptr<GamePlaySceneSelection> GamePlaySceneSelection::create(stage::Stage& stage) {
-  return stage::createNode<GamePlaySceneSelection>(stage);
+  return sceneWithLayer<GamePlaySceneSelection>(stage);
 }
 
 bool GamePlaySceneSelection::init() {

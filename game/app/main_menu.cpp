@@ -24,6 +24,7 @@
 #include "services/one_touch_listener.h"
 #include "services/parental_gate.h"
 #include "services/poll_until.h"
+#include "services/scene_with_layer.h"
 #include "services/way_out.h"
 #include "stage/actions.h"
 #include "stage/event_listener.h"
@@ -49,13 +50,7 @@ constexpr int kGrownUpPanelZ = 40;
 }  // namespace
 
 std::shared_ptr<stage::Scene> MainMenu::scene(stage::Stage& stage) {
-  auto scene = stage::Scene::create();
-  if (auto layer = create(stage)) scene->addChild(layer, 0);
-  return scene;
-}
-
-std::shared_ptr<MainMenu> MainMenu::create(stage::Stage& stage) {
-  return stage::createNode<MainMenu>(stage);
+  return sceneWithLayer<MainMenu>(stage);
 }
 
 bool MainMenu::init() {

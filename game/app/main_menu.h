@@ -29,7 +29,6 @@ class SoundSettings;
 class MainMenu : public stage::Layer, public Music {
  public:
   static std::shared_ptr<stage::Scene> scene(stage::Stage& stage);
-  static std::shared_ptr<MainMenu> create(stage::Stage& stage);
   explicit MainMenu(stage::Stage& stage) : Music(stage) {}
 
   bool init() override;

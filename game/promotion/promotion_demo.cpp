@@ -6,6 +6,7 @@
 #include "promotion/promotion_names.h"
 #include "services/music_names.h"
 #include "services/poll_until.h"
+#include "services/scene_with_layer.h"
 #include "stage/actions.h"
 #include "stage/event_listener.h"
 #include "stage/scene.h"
@@ -30,13 +31,7 @@ constexpr double kPollSeconds = 2.0;
 }  // namespace
 
 std::shared_ptr<stage::Scene> PromotionDemo::scene(stage::Stage& stage) {
-  auto scene = stage::Scene::create();
-  if (auto layer = create(stage)) scene->addChild(layer, 0);
-  return scene;
-}
-
-std::shared_ptr<PromotionDemo> PromotionDemo::create(stage::Stage& stage) {
-  return stage::createNode<PromotionDemo>(stage);
+  return sceneWithLayer<PromotionDemo>(stage);
 }
 
 bool PromotionDemo::init() {
