@@ -7,7 +7,11 @@
 namespace stage::gles {
 
 Image readFramebuffer(int width, int height) {
-  Image frame{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4), true};
+  Image frame{width,
+              height,
+              std::vector<std::uint8_t>(std::size_t(width) * height * 4),
+              true,
+              {{0, 0}, {float(width), float(height)}}};
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, frame.rgba.data());
   const std::size_t row = std::size_t(width) * 4;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "stage/opaque_interior.h"
 #include "stage/picture_file.h"
 
 namespace stage::png {
@@ -212,13 +213,6 @@ bool expand(const Chunks& c, const std::uint8_t* row, std::uint8_t* rgba) {
   return true;
 }
 
-bool noTranslucentPixel(const Image& image) {
-  for (std::size_t i = 3; i < image.rgba.size(); i += 4) {
-    if (image.rgba[i] != 255) return false;
-  }
-  return true;
-}
-
 struct DecompressorFree {
   void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
@@ -262,7 +256,11 @@ PngResult decodePng(const std::uint8_t* data, std::size_t size, Image& out) {
       return PngResult::other;
     }
   }
-  image.opaque = h.channels % 2 == 1 || noTranslucentPixel(image);
+  if (h.channels % 2 == 1) {  // no alpha channel
+    markWhollyOpaque(image);
+  } else {
+    markOpaqueInterior(image);
+  }
   out = std::move(image);
   return PngResult::decoded;
 }
