@@ -35,7 +35,9 @@ TEST(OpaqueInterior, IsTheLargestRectangleOfWholeOpaqueBlocks) {
   };
   const auto corner = [](int x, int y) { return (x < 2 || x >= 14) && (y < 2 || y >= 10); };
   const Case cases[] = {
-      {"no pixel translucent", pictureOf(10, 6, [](int, int) { return 255; }), {{0, 0}, {10, 6}},
+      {"no pixel translucent",
+       pictureOf(10, 6, [](int, int) { return 255; }),
+       {{0, 0}, {10, 6}},
        true},
       {"translucent corners",
        pictureOf(16, 12, [&](int x, int y) { return corner(x, y) ? 0 : 255; }),
