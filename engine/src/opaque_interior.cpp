@@ -1,12 +1,13 @@
 // The opaque interior: the blocks of a picture without a translucent pixel, a row of blocks
 // at a time, and the largest rectangle of them by the classic stack walk over the heights of
-// the columns of opaque blocks ending at each row.
+// the columns of opaque blocks ending at each row of blocks.
 
 #include "stage/opaque_interior.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <vector>
+#include <array>
+#include <bit>
+#include <cstring>
 
 #include "stage/texture.h"
 
@@ -14,77 +15,92 @@ namespace stage {
 
 namespace {
 
-struct Found {
-  std::int64_t area = 0;
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-};
+// The alpha bytes of two RGBA pixels read as one word, in either byte order.
+constexpr std::uint64_t kAlphaBytes =
+    std::bit_cast<std::uint64_t>(std::array<std::uint8_t, 8>{0, 0, 0, 255, 0, 0, 0, 255});
 
+static_assert(kOpaqueBlock == 4, "a block's row of pixels is two words");
+
+// Whether the `count` pixels from `pixel` are opaque.
 bool allOpaque(const std::uint8_t* pixel, int count) {
   std::uint8_t alpha = 255;
   for (int i = 0; i < count; ++i) alpha &= pixel[4 * i + 3];
   return alpha == 255;
 }
 
-// For each block column, whether the block of rows [top, bottom) holds only opaque pixels.
-void markOpaqueBlocks(const Image& image, int top, int bottom, std::vector<std::uint8_t>& opaque) {
-  std::fill(opaque.begin(), opaque.end(), std::uint8_t{1});
-  const std::size_t stride = std::size_t(image.width) * 4;
-  for (int y = top; y < bottom; ++y) {
-    const std::uint8_t* row = image.rgba.data() + stride * std::size_t(y);
-    for (std::size_t c = 0; c < opaque.size(); ++c) {
-      const int x = static_cast<int>(c) * kOpaqueBlock;
-      if (opaque[c]) opaque[c] = allOpaque(row + 4 * x, std::min(kOpaqueBlock, image.width - x));
-    }
-  }
+}  // namespace
+
+OpaqueInteriorFinder::OpaqueInteriorFinder(int width, int height)
+    : width_(std::max(0, width)), height_(std::max(0, height)) {
+  const auto columns = static_cast<std::size_t>((width_ + kOpaqueBlock - 1) / kOpaqueBlock);
+  opaque_.assign(columns, 1);
+  heights_.assign(columns, 0);
 }
 
-// The largest rectangle of opaque blocks whose lowest row of blocks is [top, bottom), given
-// how many opaque blocks each column has ending there.
-void largestEndingAt(const std::vector<int>& heights, int top, int bottom, int width,
-                     std::vector<std::pair<int, int>>& stack, Found& best) {
-  const int columns = static_cast<int>(heights.size());
-  stack.clear();
+// Every whole block without a branch (the compiler may do several at once), then the part block
+// at the right edge.
+void OpaqueInteriorFinder::addRow(const std::uint8_t* rgba) {
+  if (rows_ >= height_) return;
+  const std::size_t whole = static_cast<std::size_t>(width_ / kOpaqueBlock);
+  for (std::size_t c = 0; c < whole; ++c) {
+    std::uint64_t a, b;
+    std::memcpy(&a, rgba + 16 * c, 8);
+    std::memcpy(&b, rgba + 16 * c + 8, 8);
+    opaque_[c] &= static_cast<std::uint8_t>((a & b & kAlphaBytes) == kAlphaBytes);
+  }
+  if (whole < opaque_.size()) {
+    const int x = static_cast<int>(whole) * kOpaqueBlock;
+    opaque_[whole] &= static_cast<std::uint8_t>(allOpaque(rgba + 4 * x, width_ - x));
+  }
+  ++rows_;
+  if (rows_ % kOpaqueBlock == 0 || rows_ == height_) endBlockRow();
+}
+
+// The block row [top, rows_) is complete: the largest rectangle of opaque blocks whose lowest
+// row it is, from the heights of the columns of opaque blocks ending there.
+void OpaqueInteriorFinder::endBlockRow() {
+  const int top = (rows_ - 1) / kOpaqueBlock * kOpaqueBlock, bottom = rows_;
+  const int columns = static_cast<int>(heights_.size());
+  for (int c = 0; c < columns; ++c) heights_[c] = opaque_[c] ? heights_[c] + 1 : 0;
+  std::fill(opaque_.begin(), opaque_.end(), std::uint8_t{1});
+  stack_.clear();
   for (int c = 0; c <= columns; ++c) {
-    const int height = c < columns ? heights[c] : 0;
+    const int height = c < columns ? heights_[c] : 0;
     int start = c;
-    while (!stack.empty() && stack.back().second >= height) {
-      const auto [first, blocks] = stack.back();
-      stack.pop_back();
+    while (!stack_.empty() && stack_.back().second >= height) {
+      const auto [first, blocks] = stack_.back();
+      stack_.pop_back();
       start = first;
       if (blocks == 0) continue;
-      const int x0 = first * kOpaqueBlock, x1 = std::min(width, c * kOpaqueBlock);
+      const int x0 = first * kOpaqueBlock, x1 = std::min(width_, c * kOpaqueBlock);
       const int y0 = top - (blocks - 1) * kOpaqueBlock;
-      const std::int64_t area = std::int64_t(x1 - x0) * (bottom - y0);
-      if (area > best.area) best = {area, x0, y0, x1, bottom};
+      const std::int64_t area = std::int64_t{x1 - x0} * (bottom - y0);
+      if (area > bestArea_) {
+        bestArea_ = area;
+        best_ = {{float(x0), float(y0)}, {float(x1 - x0), float(bottom - y0)}};
+      }
     }
-    stack.emplace_back(start, height);
+    stack_.emplace_back(start, height);
   }
 }
 
-}  // namespace
+Rect OpaqueInteriorFinder::interior() const { return rows_ == height_ ? best_ : Rect{}; }
 
 Rect findOpaqueInterior(const Image& image) {
   const int w = image.width, h = image.height;
   if (w <= 0 || h <= 0 || image.rgba.size() < std::size_t(w) * std::size_t(h) * 4) return {};
-  const int columns = (w + kOpaqueBlock - 1) / kOpaqueBlock;
-  std::vector<std::uint8_t> opaque(static_cast<std::size_t>(columns));
-  std::vector<int> heights(static_cast<std::size_t>(columns), 0);
-  std::vector<std::pair<int, int>> stack;
-  Found best;
-  for (int top = 0; top < h; top += kOpaqueBlock) {
-    const int bottom = std::min(h, top + kOpaqueBlock);
-    markOpaqueBlocks(image, top, bottom, opaque);
-    for (int c = 0; c < columns; ++c) heights[c] = opaque[c] ? heights[c] + 1 : 0;
-    largestEndingAt(heights, top, bottom, w, stack, best);
-  }
-  if (best.area == 0) return {};
-  return {{float(best.x0), float(best.y0)}, {float(best.x1 - best.x0), float(best.y1 - best.y0)}};
+  OpaqueInteriorFinder finder(w, h);
+  for (int y = 0; y < h; ++y)
+    finder.addRow(image.rgba.data() + std::size_t(y) * std::size_t(w) * 4);
+  return finder.interior();
 }
 
-void markOpaqueInterior(Image& image) {
-  image.opaqueInterior = findOpaqueInterior(image);
+void markOpaqueInterior(Image& image) { markOpaqueInterior(image, findOpaqueInterior(image)); }
+
+void markOpaqueInterior(Image& image, const Rect& interior) {
+  image.opaqueInterior = interior;
   image.opaque = image.width > 0 && image.height > 0 &&
-                 image.opaqueInterior.size == Size{float(image.width), float(image.height)};
+                 interior == Rect{{0, 0}, {float(image.width), float(image.height)}};
 }
 
 void markWhollyOpaque(Image& image) {
