@@ -12,6 +12,7 @@
 
 #include "headless/headless_platform.h"
 #include "png/png_file_decoder.h"
+#include "stage/opaque_interior.h"
 #include "stage/picture_file.h"
 
 namespace stage::sdl {
@@ -57,13 +58,6 @@ bool mayBeTranslucent(SDL_Surface* surface) {
          SDL_GetColorKey(surface, &key) == 0;
 }
 
-bool allOpaque(const Image& image) {
-  for (std::size_t i = 3; i < image.rgba.size(); i += 4) {
-    if (image.rgba[i] != 255) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::optional<Size> SdlImageDecoder::size(const std::string& path) {
@@ -90,9 +84,14 @@ std::optional<Image> SdlImageDecoder::decode(const std::string& path) {
   if (!loaded) return std::nullopt;
   Image image;
   const bool ok = copyAsRgba(loaded, image);
-  image.opaque = ok && (!mayBeTranslucent(loaded) || allOpaque(image));
+  const bool translucent = mayBeTranslucent(loaded);
   SDL_FreeSurface(loaded);
   if (!ok) return std::nullopt;
+  if (translucent) {
+    markOpaqueInterior(image);
+  } else {
+    markWhollyOpaque(image);
+  }
   return image;
 }
 

@@ -3,8 +3,8 @@
 //   - sizes of PNG and JPEG files from their headers (no pixels decoded);
 //   - pixels as RGBA, rows from the top, of a PNG or JPEG whose header says it fits in a
 //     texture (kMaxPictureSide, stage/picture_file.h: nothing of a larger one is decoded), with
-//     whether any pixel is translucent (found once here, so that opaque pictures can be drawn
-//     unblended);
+//     whether any pixel is translucent and its opaque interior (found once here, so that opaque
+//     pictures can be drawn unblended and what lies under an opaque interior culled);
 //   - PNG files of the kinds png/png_decoder.h takes (every picture of the game's pack) through
 //     libdeflate, the others through SDL2_image (libpng and zlib), with the same pixels;
 //   - decode is pure and may run on any thread.

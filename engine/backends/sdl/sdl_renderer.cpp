@@ -9,6 +9,7 @@
 #include <functional>
 #include <numbers>
 
+#include "stage/opaque_interior.h"
 #include "stage/png_writer.h"
 #include "stage/texture.h"
 #include "stage/tiny_font.h"
@@ -428,7 +429,8 @@ const SdlRenderer::TextureEntry* SdlRenderer::entryFor(const Texture& texture) {
 void SdlRenderer::finishEntry(const Texture& texture, std::optional<Image> image,
                               TextureEntry& entry) {
   if (image) upload(*image, entry);
-  if (entry.texture && entry.opaque) texture.markOpaque();
+  // What lies under the picture's opaque interior is culled from the lists (stage/hidden_quads.h).
+  if (image && entry.texture) learnOpaqueInterior(texture, *image);
   if (!entry.texture) {
     reporter_.reportOnce("decode:" + texture.path(), LogLevel::warning,
                          "renderer: cannot use picture " + texture.path() + ": " + SDL_GetError());
