@@ -118,6 +118,10 @@ TEST_F(CurlHttpTest, FailuresAreReportedAsNotSucceeded) {
   server.route("/missing", stagetest::statusRoute(404, "not here"));
   server.route("/broken", stagetest::statusRoute(500, "oops"));
   server.route("/to-file", stagetest::redirectRoute("file://" + secrets.file("secret.txt")));
+  // curl would follow this one by default; only http and https may be followed.
+  stagetest::RefusingPort closed;
+  server.route("/to-ftp", stagetest::redirectRoute(
+                              "ftp://127.0.0.1:" + std::to_string(closed.port()) + "/feed.xml"));
   HttpRoute cut;
   cut.body = std::string(4000, 'p');
   cut.cutAfter = 1000;
@@ -126,6 +130,7 @@ TEST_F(CurlHttpTest, FailuresAreReportedAsNotSucceeded) {
       {"404", "/missing", 404},
       {"500", "/broken", 500},
       {"redirect to a file", "/to-file", 302},
+      {"redirect to ftp", "/to-ftp", 302},
       {"closed halfway through the body", "/cut", 200},
   };
   for (const Failure& c : cases) {

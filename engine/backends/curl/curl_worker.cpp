@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace stage::curl {
 
@@ -19,7 +20,7 @@ bool ensureCurlInitialised() {
   return initialised;
 }
 
-TransferWorker::TransferWorker() {
+TransferWorker::TransferWorker(MultiCalls calls) : calls_(std::move(calls)) {
   if (ensureCurlInitialised()) multi_ = curl_multi_init();
   if (multi_) thread_ = std::thread([this] { run(); });
 }
@@ -51,12 +52,12 @@ void TransferWorker::submit(std::unique_ptr<Transfer> transfer) {
 void TransferWorker::run() {
   while (takeIncoming()) {
     int stillRunning = 0;
-    const CURLMcode performed = curl_multi_perform(multi_, &stillRunning);
+    const CURLMcode performed = calls_.perform(multi_, &stillRunning);
     collectFinished();
     // A multi handle that cannot go on fails what it runs (each transfer says so once); one
     // that cannot wait for its sockets waits a little before trying again.
     if (performed != CURLM_OK) failRunning(performed);
-    if (curl_multi_poll(multi_, nullptr, 0, kIdleWaitMs, nullptr) != CURLM_OK) {
+    if (calls_.poll(multi_, kIdleWaitMs) != CURLM_OK) {
       std::this_thread::sleep_for(std::chrono::milliseconds(kRetryWaitMs));
     }
   }

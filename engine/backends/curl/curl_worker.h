@@ -7,6 +7,7 @@
 
 #include <curl/curl.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -26,9 +27,18 @@ class Transfer {
 // Initialises libcurl for the process on first use (thread-safe, never undone).
 bool ensureCurlInitialised();
 
+// The two libcurl calls that drive the multi handle: its transfers' progress, and the wait for
+// their sockets (at most `timeoutMs`). A test puts failing ones in their place.
+struct MultiCalls {
+  std::function<CURLMcode(CURLM*, int* stillRunning)> perform = curl_multi_perform;
+  std::function<CURLMcode(CURLM*, int timeoutMs)> poll = [](CURLM* multi, int timeoutMs) {
+    return curl_multi_poll(multi, nullptr, 0, timeoutMs, nullptr);
+  };
+};
+
 class TransferWorker {
  public:
-  TransferWorker();
+  explicit TransferWorker(MultiCalls calls = {});
   ~TransferWorker();
   TransferWorker(const TransferWorker&) = delete;
   TransferWorker& operator=(const TransferWorker&) = delete;
@@ -45,6 +55,7 @@ class TransferWorker {
   void failRunning(CURLMcode why);
   void finish(CURL* handle, CURLcode code);
 
+  MultiCalls calls_;
   CURLM* multi_ = nullptr;
   std::mutex mutex_;
   std::vector<std::unique_ptr<Transfer>> incoming_;
