@@ -24,7 +24,8 @@ namespace {
 struct Reports {
   std::vector<std::string> lines;
   void listenTo(SdlRenderer& renderer) {
-    renderer.reporter().attach([this](LogLevel, const std::string& text) { lines.push_back(text); });
+    renderer.reporter().attach(
+        [this](LogLevel, const std::string& text) { lines.push_back(text); });
   }
 };
 
@@ -51,8 +52,8 @@ void expectNotDrawnAndReportedOnce(SdlRenderer& renderer, const Reports& reports
     EXPECT_EQ(renderer.stats().skipped, 1u) << "frame " << frame;
     EXPECT_EQ(renderer.stats().copies + renderer.stats().geometry, 0u) << "frame " << frame;
   }
-  EXPECT_EQ(reports.lines,
-            std::vector<std::string>{"renderer: cannot use picture " + picture->path() + ": " + why});
+  EXPECT_EQ(reports.lines, std::vector<std::string>{"renderer: cannot use picture " +
+                                                    picture->path() + ": " + why});
 }
 
 // A hidden window of the offscreen video driver with SDL's GL ES 2 renderer; null, with `error`
@@ -134,9 +135,9 @@ TEST(SdlBackendFaults, APictureWiderThanTheRenderersTexturesDrawsNothingAndIsRep
   renderer.renderFrame(onePicture(rowPicture(widest)));
   EXPECT_EQ(renderer.stats().copies, 1u) << "the widest texture is drawn";
   EXPECT_TRUE(reports.lines.empty());
-  expectNotDrawnAndReportedOnce(renderer, reports, rowPicture(widest + 1),
-                                "Texture dimensions are limited to " + std::to_string(widest) +
-                                    "x" + std::to_string(widest));
+  expectNotDrawnAndReportedOnce(
+      renderer, reports, rowPicture(widest + 1),
+      "Texture dimensions are limited to " + std::to_string(widest) + "x" + std::to_string(widest));
 }
 
 int lockThatFails(SDL_Surface*) { return SDL_SetError("the surface cannot be locked"); }

@@ -109,7 +109,7 @@ TEST_F(CurlHttpTest, FollowsAnHttpRedirect) {
 struct Failure {
   const char* what;
   const char* path;
-  long status;            // expected; 0 when no response was complete
+  long status;           // expected; 0 when no response was complete
   const char* why = "";  // how the error text begins, where it matters
 };
 

@@ -2,6 +2,7 @@
 // server on 127.0.0.1 with libcurl's multi calls replaced: a failed perform answers every
 // running request once as failed and the worker goes on with the next; a failed wait for the
 // sockets is retried after a short pause, not in a busy loop, and the request still arrives.
+// Each kind of failure is written to the log once, however often it happens.
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
@@ -45,6 +46,23 @@ class Answers {
   std::vector<stage::HttpResult> results_;
 };
 
+// The lines written to the log, from any thread.
+class LogLines : public stage::LogSink {
+ public:
+  void write(stage::LogLevel, const std::string& text) override {
+    std::lock_guard lock(mutex_);
+    lines_.push_back(text);
+  }
+  std::vector<std::string> lines() const {
+    std::lock_guard lock(mutex_);
+    return lines_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> lines_;
+};
+
 HttpRoute heldRoute(const std::string& body) {
   HttpRoute route = stagetest::textRoute(body);
   route.held = true;
@@ -66,27 +84,36 @@ TEST(CurlMultiFaults, AFailedPerformAnswersTheRunningRequestOnceAsFailed) {
     return curl_multi_perform(multi, running);
   };
   Answers answers;
-  stage::curl::CurlHttpTransport transport(stage::curl::kFeedLimits, calls);
-  transport.get(server.url("/held"), 5, answers.collect());
-  ASSERT_TRUE(server.waitForHeld(1));
-  failNext = true;  // the worker's next round, at the latest when its wait times out
-  const auto first = answers.waitFor(1);
-  ASSERT_EQ(first.size(), 1u);
-  EXPECT_EQ(failed, 1);
-  EXPECT_FALSE(first[0].ok);
-  EXPECT_EQ(first[0].error, curl_easy_strerror(CURLE_OUT_OF_MEMORY));
-  EXPECT_TRUE(first[0].body.empty());
+  LogLines log;
+  stage::curl::CurlHttpTransport transport(stage::curl::kFeedLimits, &log, calls);
+  // Two requests in turn, each held at the server when the worker's perform fails (at its next
+  // round, at the latest when its wait times out).
+  for (std::size_t round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    transport.get(server.url("/held"), 5, answers.collect());
+    ASSERT_TRUE(server.waitForHeld(static_cast<int>(round)));
+    failNext = true;
+    const auto got = answers.waitFor(round);
+    ASSERT_EQ(got.size(), round);
+    EXPECT_EQ(failed, static_cast<int>(round));
+    EXPECT_FALSE(got.back().ok);
+    EXPECT_EQ(got.back().error, curl_easy_strerror(CURLE_OUT_OF_MEMORY));
+    EXPECT_TRUE(got.back().body.empty());
+  }
+  EXPECT_EQ(log.lines(), std::vector<std::string>{
+                             "network: the transfer worker cannot drive its transfers: each "
+                             "running one fails (Out of memory)"});
 
-  // The failed request is off the multi handle: its late answer reaches no one, and the worker
-  // runs the next request as usual.
+  // The failed requests are off the multi handle: their late answers reach no one, and the
+  // worker runs the next request as usual.
   server.releaseHeld();
   transport.get(server.url("/next"), 5, answers.collect());
-  const auto both = answers.waitFor(2);
-  ASSERT_EQ(both.size(), 2u);
-  EXPECT_TRUE(both[1].ok) << both[1].error;
-  EXPECT_EQ(both[1].body, "next");
+  const auto all = answers.waitFor(3);
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_TRUE(all[2].ok) << all[2].error;
+  EXPECT_EQ(all[2].body, "next");
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_EQ(answers.waitFor(2).size(), 2u) << "the failed request was answered once";
+  EXPECT_EQ(answers.waitFor(3).size(), 3u) << "each failed request was answered once";
 }
 
 TEST(CurlMultiFaults, AFailedWaitIsRetriedAfterAPauseAndTheRequestStillArrives) {
@@ -101,7 +128,8 @@ TEST(CurlMultiFaults, AFailedWaitIsRetriedAfterAPauseAndTheRequestStillArrives) 
     return curl_multi_poll(multi, nullptr, 0, timeoutMs, nullptr);
   };
   Answers answers;
-  stage::curl::CurlHttpTransport transport(stage::curl::kFeedLimits, calls);
+  LogLines log;
+  stage::curl::CurlHttpTransport transport(stage::curl::kFeedLimits, &log, calls);
   transport.get(server.url("/held"), 5, answers.collect());
   ASSERT_TRUE(server.waitForHeld(1));
 
@@ -122,6 +150,9 @@ TEST(CurlMultiFaults, AFailedWaitIsRetriedAfterAPauseAndTheRequestStillArrives) 
   ASSERT_EQ(got.size(), 1u);
   EXPECT_TRUE(got[0].ok) << got[0].error;
   EXPECT_EQ(got[0].body, "late");
+  EXPECT_EQ(log.lines(), std::vector<std::string>{
+                             "network: the transfer worker cannot wait for its sockets: retried "
+                             "every 10 ms (Internal error)"});
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 // outcome, except for a body over the size limit, of which nothing is kept.
 // Destroying the transport ends the transfers still running (each is reported as aborted)
 // and joins the worker. The worker drives its transfers through `calls` (libcurl's own unless
-// a test gives failing ones).
+// a test gives failing ones) and writes what fails in libcurl itself to `log`.
 
 #include <utility>
 
@@ -18,8 +18,9 @@ namespace stage::curl {
 
 class CurlHttpTransport : public HttpTransport {
  public:
-  explicit CurlHttpTransport(TransferLimits limits = kFeedLimits, MultiCalls calls = {})
-      : limits_(limits), worker_(std::move(calls)) {}
+  explicit CurlHttpTransport(TransferLimits limits = kFeedLimits, LogSink* log = nullptr,
+                             MultiCalls calls = {})
+      : limits_(limits), worker_(log, std::move(calls)) {}
   void get(const std::string& url, int connectTimeoutSeconds,
            std::function<void(HttpResult)> done) override;
 

@@ -3,7 +3,9 @@
 // of jobs from any thread. Each transfer finishes exactly once: on the worker thread when it
 // is done, or with CURLE_ABORTED_BY_CALLBACK when the worker is destroyed first (on the
 // submitting thread, with CURLE_FAILED_INIT, when libcurl could not be started). The
-// destructor aborts what is still running and joins the thread.
+// destructor aborts what is still running and joins the thread. A multi handle that cannot
+// drive its transfers, or wait for their sockets, is written to the log once for each of the
+// two (from the worker thread: the log must take lines from any thread).
 
 #include <curl/curl.h>
 
@@ -12,6 +14,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "stage/ports.h"
 
 namespace stage::curl {
 
@@ -38,7 +42,8 @@ struct MultiCalls {
 
 class TransferWorker {
  public:
-  explicit TransferWorker(MultiCalls calls = {});
+  // `log` (null: none) must outlive the worker.
+  explicit TransferWorker(LogSink* log = nullptr, MultiCalls calls = {});
   ~TransferWorker();
   TransferWorker(const TransferWorker&) = delete;
   TransferWorker& operator=(const TransferWorker&) = delete;
@@ -53,14 +58,18 @@ class TransferWorker {
   void abortAll();
   // Finishes every running transfer as failed: the multi handle could not drive them.
   void failRunning(CURLMcode why);
+  // Writes `what` and libcurl's text for `code` to the log, the first time `*once` is false.
+  void logOnce(bool* once, const std::string& what, CURLMcode code);
   void finish(CURL* handle, CURLcode code);
 
+  LogSink* log_;
   MultiCalls calls_;
   CURLM* multi_ = nullptr;
   std::mutex mutex_;
   std::vector<std::unique_ptr<Transfer>> incoming_;
   bool stopping_ = false;
-  std::vector<std::unique_ptr<Transfer>> running_;  // worker thread only
+  std::vector<std::unique_ptr<Transfer>> running_;   // worker thread only
+  bool performFailed_ = false, pollFailed_ = false;  // worker thread only: logged
   std::thread thread_;
 };
 
