@@ -15,6 +15,8 @@
 
 #include "stage/ports.h"
 
+struct SDL_Surface;
+
 namespace stage::sdl {
 
 class SdlImageDecoder : public ImageDecoder {
@@ -22,12 +24,16 @@ class SdlImageDecoder : public ImageDecoder {
   // How PNG files are inflated: libdeflate where it can, or SDL2_image always (the reference
   // that the libdeflate path is compared with).
   enum class Png { libdeflate, sdlImage };
-  explicit SdlImageDecoder(Png png = Png::libdeflate) : png_(png) {}
+  // How a loaded surface is locked for reading its pixels (0 when it can be read): null for
+  // SDL_LockSurface; a test gives one that fails.
+  using SurfaceLock = int (*)(SDL_Surface*);
+  explicit SdlImageDecoder(Png png = Png::libdeflate, SurfaceLock lock = nullptr);
   std::optional<Size> size(const std::string& path) override;
   std::optional<Image> decode(const std::string& path) override;
 
  private:
   Png png_;
+  SurfaceLock lock_;
 };
 
 }  // namespace stage::sdl

@@ -118,7 +118,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Options options)
   // SDL_image loads its format libraries at the first load of each format; done here, the
   // workers only ever find them loaded.
   constexpr int kFormats = IMG_INIT_PNG | IMG_INIT_JPG;
-  if (pool_.workers() > 0 && (IMG_Init(kFormats) & kFormats) != kFormats) {
+  const auto initImage = options.initImage ? options.initImage : IMG_Init;
+  if (pool_.workers() > 0 && (initImage(kFormats) & kFormats) != kFormats) {
     reporter_.report(LogLevel::warning,
                      std::string("renderer: SDL_image cannot load its PNG and JPEG libraries (") +
                          IMG_GetError() + "): pictures of a missing format are not drawn");
