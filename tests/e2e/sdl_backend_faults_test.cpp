@@ -108,7 +108,9 @@ class RowDecoder : public ImageDecoder {
   }
   std::optional<Image> decode(const std::string& path) override {
     const int width = widthOf(path);
-    return Image{width, 1, std::vector<std::uint8_t>(std::size_t(width) * 4, 128), true};
+    const float w = static_cast<float>(width);
+    return Image{width, 1, std::vector<std::uint8_t>(std::size_t(width) * 4, 128), true,
+                 Rect{{0, 0}, {w, 1}}};
   }
 
  private:
