@@ -1,12 +1,17 @@
 #pragma once
 // Asset, node, animation, sound and settings names of the frame the activity scenes share.
 
+#include <concepts>
 #include <string>
 
 namespace stablestyle::activity_names {
 
-// Indexed names are the text followed by the index in decimal ("btn" and 3 give "btn3").
-inline std::string indexed(const char* text, int index) { return text + std::to_string(index); }
+// Indexed names are the text followed by the index in decimal ("btn" and 3 give "btn3"); the
+// index is a count of the scene's (int) or a position in one of its tables (std::size_t).
+template <std::integral Index>
+std::string indexed(const char* text, Index index) {
+  return text + std::to_string(index);
+}
 
 // --- pictures and particle systems made in code ----------------------------------------------
 inline constexpr const char* kBlackPicture = "black.png";

@@ -11,7 +11,7 @@ namespace stablestyle {
 using namespace cleaning_names;
 
 void GamePlaySceneCleaning::setUpHeldObjects() {
-  for (int i = 0; i < kItemCount; ++i) {
+  for (std::size_t i = 0; i < kItemCount; ++i) {
     HeldObject& item = items[i];
     item.node = looseItems[i];
     item.target = itemShadows[i];
@@ -25,7 +25,7 @@ void GamePlaySceneCleaning::setUpHeldObjects() {
     item.onReturned = [this] { restoreItem(); };
     item.onReached = [this, i] { placeItem(i); };
   }
-  for (int i = 0; i < kToolCount; ++i) {
+  for (std::size_t i = 0; i < kToolCount; ++i) {
     HeldObject& tool = tools[i];
     tool.node = toolButtons[i];
     tool.pickAnimation = indexed(kToolEmpty, i);
@@ -87,7 +87,7 @@ void GamePlaySceneCleaning::setUpHeldObjects() {
   brush.onReturned = [this] { restoreBrush(); };
   brush.onReached = [this] { paintComplete(); };
 
-  for (int k = 0; k < kRubbishCount; ++k) {
+  for (std::size_t k = 0; k < kRubbishCount; ++k) {
     HeldObject& piece = rubbish[k];
     piece.node = rubbishItems[k];
     piece.home = rubbishItems[k]->position();
@@ -115,7 +115,7 @@ void GamePlaySceneCleaning::setUpHeldObjects() {
   // The order of the target tests.
   heldObjects = {&items[0], &items[1], &tools[kNailTool], &secondNail, &tools[kHammerTool], &brush};
   for (HeldObject& piece : rubbish) heldObjects.push_back(&piece);
-  for (int tool : {kDustTool, kWebTool, kSprayTool}) heldObjects.push_back(&tools[tool]);
+  for (std::size_t tool : {kDustTool, kWebTool, kSprayTool}) heldObjects.push_back(&tools[tool]);
 }
 
 void GamePlaySceneCleaning::restoreItem() {

@@ -2,6 +2,7 @@
 // Node, animation, picture and sound names and the fixed values of the cleaning activity.
 // Indexed names are the text followed by the index in decimal ("btn" and 3 give "btn3").
 
+#include <cstddef>
 #include <string>
 
 #include "activities/activity_names.h"
@@ -81,12 +82,13 @@ inline constexpr const char* kHandShowerSound = "sounds/hand-shower.mp3";
 inline constexpr const char* kSoundSuffix = ".mp3";
 
 // --- counts and fixed values -----------------------------------------------------------------
-inline constexpr int kItemCount = 2;
-inline constexpr int kToolCount = 7;
+// The items, tools and rubbish are positions in the scene's tables.
+inline constexpr std::size_t kItemCount = 2;
+inline constexpr std::size_t kToolCount = 7;
 inline constexpr int kSwatchCount = 5;
-inline constexpr int kRubbishCount = 6;
-inline constexpr int kNailTool = 0, kHammerTool = 1, kBrushTool = 2, kDustbinTool = 3;
-inline constexpr int kDustTool = 4, kWebTool = 5, kSprayTool = 6;
+inline constexpr std::size_t kRubbishCount = 6;
+inline constexpr std::size_t kNailTool = 0, kHammerTool = 1, kBrushTool = 2, kDustbinTool = 3;
+inline constexpr std::size_t kDustTool = 4, kWebTool = 5, kSprayTool = 6;
 // Rest positions of tools 5 and 6, fixed at creation.
 inline constexpr stage::Vec2 kWebToolHome{866, 150};
 inline constexpr stage::Vec2 kSprayToolHome{896, 150};

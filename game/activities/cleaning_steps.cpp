@@ -15,7 +15,7 @@ namespace stablestyle {
 using namespace cleaning_names;
 
 // Steps 1 and 2: a loose item put on its place.
-void GamePlaySceneCleaning::placeItem(int item) {
+void GamePlaySceneCleaning::placeItem(std::size_t item) {
   items[item].held = false;
   items[item].enabled = false;
   busy = true;
@@ -53,7 +53,7 @@ void GamePlaySceneCleaning::ponyWatches() {
 
 // The tools have come in: their rest positions are where the scene file puts them.
 void GamePlaySceneCleaning::armNailBox() {
-  for (int i = 0; i <= kDustTool; ++i) tools[i].home = toolButtons[i]->position();
+  for (std::size_t i = 0; i <= kDustTool; ++i) tools[i].home = toolButtons[i]->position();
   secondNail.home = tools[kNailTool].home;
   brush.home = tools[kBrushTool].home;
   showToolAttention(kNailTool);
@@ -140,7 +140,7 @@ void GamePlaySceneCleaning::paintComplete() {
 }
 
 // Step 7: a piece of rubbish in the bin; the check 2 s later ends the step after the sixth.
-void GamePlaySceneCleaning::dropRubbish(int piece) {
+void GamePlaySceneCleaning::dropRubbish(std::size_t piece) {
   dustbinTimeline->play(kHandIndicatorEmpty, false);
   busy = true;
   rubbishDone[piece] = true;
@@ -169,7 +169,7 @@ void GamePlaySceneCleaning::checkRubbish() {
 }
 
 // Steps 8 and 9: a wiper has taken the dirt away (one opacity unit a move event over it).
-void GamePlaySceneCleaning::dirtClean(int tool) {
+void GamePlaySceneCleaning::dirtClean(std::size_t tool) {
   finishRub(tools[tool]);
   flyHome(tools[tool]);
   if (tool == kDustTool) {

@@ -2,6 +2,7 @@
 // Node, animation, picture and sound names and the fixed values of the dress-up activity.
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 namespace stablestyle::dress_up_names {
@@ -25,7 +26,7 @@ inline constexpr std::array<const char*, 3> kExtraLegPaths = {
     "MainBone/RightfrontlegBone1/RightfrontlegBone2/Rightlegfront3",
     "MainBone/RightBacklegBone1/RightBacklegBone2/RightlegBack3",
 };
-inline constexpr int kLegCategory = 3;
+inline constexpr std::size_t kLegCategory = 3;
 
 // --- timelines and animations ------------------------------------------------------------------
 inline constexpr const char* kHandFile = "DressUpHandIndi.csb";

@@ -43,9 +43,11 @@ void GamePlayScenceDressUp::initActivity() {
 
 void GamePlayScenceDressUp::lookUpNodes() {
   itemCarrier = sceneRoot->lookup(kItemCarrierNode);
-  for (int c = 0; c < 4; ++c) dropZones[c] = sceneRoot->lookup(indexed(kDropZoneNode, c));
+  for (std::size_t c = 0; c < dropZones.size(); ++c) {
+    dropZones[c] = sceneRoot->lookup(indexed(kDropZoneNode, c));
+  }
   shineStars = dynamic_cast<stage::ParticleSystem*>(sceneRoot->lookup(kShineStarsNode));
-  for (int c = 0; c < 4; ++c) {
+  for (std::size_t c = 0; c < categoryTargets.size(); ++c) {
     categoryTargets[c] = dynamic_cast<stage::Sprite*>(ponyNode->lookup(kTargetPaths[c]));
   }
   for (std::size_t i = 0; i < kExtraLegPaths.size(); ++i) {
@@ -113,7 +115,7 @@ std::string GamePlayScenceDressUp::wornPicture() const {
 }
 
 void GamePlayScenceDressUp::place() {
-  const int c = selectedCategory;
+  const std::size_t c = selectedCategory;
   itemCarrier->setVisible(false);
   if (shineStars != nullptr) shineStars->setPosition(dropZones[c]->position());
   if (stage::Sprite* target = categoryTargets[c]) {

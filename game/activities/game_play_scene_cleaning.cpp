@@ -23,11 +23,11 @@ std::vector<std::string> GamePlaySceneCleaning::requiredNodes() const {
   auto below = [](const std::string& parent, const std::string& name) {
     return parent + "/" + name;
   };
-  for (int i = 0; i < kItemCount; ++i) {
+  for (std::size_t i = 0; i < kItemCount; ++i) {
     paths.push_back(indexed(kLooseItemNode, i));
     paths.push_back(indexed(kShadowNode, i));
   }
-  for (int i = 0; i < kToolCount; ++i) paths.push_back(indexed(kToolNode, i));
+  for (std::size_t i = 0; i < kToolCount; ++i) paths.push_back(indexed(kToolNode, i));
   for (int i = 0; i < 2; ++i) paths.push_back(indexed(kNailNode, i));
   for (int j = 0; j < kSwatchCount; ++j) {
     paths.push_back(below(kColourGridNode, indexed(kSwatchNode, j)));
@@ -37,7 +37,7 @@ std::vector<std::string> GamePlaySceneCleaning::requiredNodes() const {
   paths.push_back(below(indexed(kToolNode, kWebTool), kDustNode));
   paths.push_back(below(activity_names::kBackdropNode, kBeeNode));
   paths.push_back(below(kDustbinPanelNode, kBinNode));
-  for (int k = 0; k < kRubbishCount; ++k) {
+  for (std::size_t k = 0; k < kRubbishCount; ++k) {
     paths.push_back(below(kDustbinPanelNode, indexed(kRubbishNode, k)));
   }
   return paths;
@@ -55,12 +55,16 @@ void GamePlaySceneCleaning::initActivity() {
 }
 
 void GamePlaySceneCleaning::lookUpNodes() {
-  for (int i = 0; i < kItemCount; ++i) {
+  for (std::size_t i = 0; i < kItemCount; ++i) {
     looseItems[i] = sceneRoot->lookup(indexed(kLooseItemNode, i));
     itemShadows[i] = sceneRoot->lookup(indexed(kShadowNode, i));
   }
-  for (int i = 0; i < kToolCount; ++i) toolButtons[i] = sceneRoot->lookup(indexed(kToolNode, i));
-  for (int i = 0; i < 2; ++i) nails[i] = sceneRoot->lookup(indexed(kNailNode, i));
+  for (std::size_t i = 0; i < kToolCount; ++i) {
+    toolButtons[i] = sceneRoot->lookup(indexed(kToolNode, i));
+  }
+  for (std::size_t i = 0; i < nails.size(); ++i) {
+    nails[i] = sceneRoot->lookup(indexed(kNailNode, i));
+  }
   colourGrid.lookUp(sceneRoot->lookup(kColourGridNode), kSwatchNode, kSwatchCount);
   paintLayer = sceneRoot->lookup(kPaintNode);
   dustTarget = sceneRoot->lookup(kDustNode);
@@ -70,8 +74,9 @@ void GamePlaySceneCleaning::lookUpNodes() {
   beeTarget = backdrop->lookup(kBeeNode);
   dustbinPanel = sceneRoot->lookup(kDustbinPanelNode);
   binNode = dustbinPanel->lookup(kBinNode);
-  for (int k = 0; k < kRubbishCount; ++k)
+  for (std::size_t k = 0; k < kRubbishCount; ++k) {
     rubbishItems[k] = dustbinPanel->lookup(indexed(kRubbishNode, k));
+  }
 }
 
 void GamePlaySceneCleaning::startPlay() {
@@ -84,7 +89,7 @@ void GamePlaySceneCleaning::startPlay() {
 
 // The items have come in: their rest positions are where the scene file's animation left them.
 void GamePlaySceneCleaning::armPot() {
-  for (int i = 0; i < kItemCount; ++i) items[i].home = looseItems[i]->position();
+  for (std::size_t i = 0; i < kItemCount; ++i) items[i].home = looseItems[i]->position();
   playRoot(indexed(kItemAttention, 0), true);
   items[0].enabled = true;
 }
@@ -147,12 +152,12 @@ void GamePlaySceneCleaning::armBrush() {
 
 // --- shared pieces -----------------------------------------------------------------------------
 
-void GamePlaySceneCleaning::showToolAttention(int tool) {
+void GamePlaySceneCleaning::showToolAttention(std::size_t tool) {
   playRoot(indexed(kToolAttention, tool), true);
   tools[tool].enabled = true;
 }
 
-void GamePlaySceneCleaning::armTool(int tool) {
+void GamePlaySceneCleaning::armTool(std::size_t tool) {
   busy = false;
   showToolAttention(tool);
 }

@@ -31,9 +31,9 @@ class GamePlaySceneCleaning : public ActivityScene {
   bool touchDownPlay(stage::Vec2 scenePoint, stage::Vec2 worldPoint) override;
 
  private:
-  static constexpr int kItemCount = cleaning_names::kItemCount;
-  static constexpr int kToolCount = cleaning_names::kToolCount;
-  static constexpr int kRubbishCount = cleaning_names::kRubbishCount;
+  static constexpr std::size_t kItemCount = cleaning_names::kItemCount;
+  static constexpr std::size_t kToolCount = cleaning_names::kToolCount;
+  static constexpr std::size_t kRubbishCount = cleaning_names::kRubbishCount;
 
   void lookUpNodes();
   // The held objects: what each must reach, its rub, what letting go of it undoes and what its
@@ -59,7 +59,7 @@ class GamePlaySceneCleaning : public ActivityScene {
   void restoreRubbish();
 
   // Successes of the steps and the rows that follow them.
-  void placeItem(int item);
+  void placeItem(std::size_t item);
   void armLantern();
   void ponyWatches();
   void armNailBox();
@@ -71,17 +71,17 @@ class GamePlaySceneCleaning : public ActivityScene {
   void nailBoxBackAgain();
   void hammerNails();
   void paintComplete();
-  void dropRubbish(int piece);
+  void dropRubbish(std::size_t piece);
   void checkRubbish();
-  void dirtClean(int tool);
+  void dirtClean(std::size_t tool);
   void sprayBee();
   void startSpraying();
   void beeGone();
 
   // Shared pieces of the steps.
-  void showToolAttention(int tool);
+  void showToolAttention(std::size_t tool);
   // The scene takes touches again and `tool` is the next to use.
-  void armTool(int tool);
+  void armTool(std::size_t tool);
   void hideToolDirt();
 
   std::array<stage::Node*, kItemCount> looseItems{};
@@ -104,14 +104,14 @@ class GamePlaySceneCleaning : public ActivityScene {
   // `rubbish`[k] is `rubbishItems`[k]; the second nail is tool 0 again, the brush tool 2 once a
   // colour is chosen.
   std::array<HeldObject, kToolCount> tools{};
-  int currentTool = 0;
+  std::size_t currentTool = 0;
   std::array<HeldObject, kItemCount> items{};
-  int currentItem = 0;
+  std::size_t currentItem = 0;
   HeldObject secondNail;
   HeldObject brush;
   std::array<HeldObject, kRubbishCount> rubbish{};
   std::array<bool, kRubbishCount> rubbishDone{};
-  int currentRubbish = 0;
+  std::size_t currentRubbish = 0;
   // The pick steps of a touch-down: the items, tools, second nail and brush; the rubbish.
   std::vector<HeldObject*> pickOrder;
   std::vector<HeldObject*> rubbishPicks;

@@ -26,11 +26,11 @@ GamePlaySceneMakeUp::GamePlaySceneMakeUp(stage::Stage& stage)
 std::vector<std::string> GamePlaySceneMakeUp::requiredNodes() const {
   std::vector<std::string> paths = ItemGridScene::requiredNodes();
   for (const char* name : {kHandPointerNode, kShineStarsNode}) paths.emplace_back(name);
-  for (int z = 0; z < static_cast<int>(zones.size()); ++z) paths.push_back(indexed(kZoneNode, z));
+  for (std::size_t z = 0; z < zones.size(); ++z) paths.push_back(indexed(kZoneNode, z));
   const std::string face = std::string(activity_names::kPonyNode) + "/" + kFaceBonePath + "/";
   for (const MakeUpTool& row : kCatalogue) {
     paths.emplace_back(row.toolNode);
-    for (int k = 0; k < row.layerCount; ++k) {
+    for (std::size_t k = 0; k < row.layerCount; ++k) {
       paths.push_back(face + row.layers[k].path);
       if (row.layers[k].keptWhenFinished != nullptr) {
         paths.push_back(face + row.layers[k].keptWhenFinished);
@@ -56,9 +56,9 @@ stage::Sprite* GamePlaySceneMakeUp::faceSprite(const char* path) const {
 }
 
 void GamePlaySceneMakeUp::lookUpFace() {
-  for (int c = 0; c < kToolCount; ++c) {
+  for (std::size_t c = 0; c < kToolCount; ++c) {
     const MakeUpTool& row = kCatalogue[c];
-    for (int k = 0; k < row.layerCount; ++k) {
+    for (std::size_t k = 0; k < row.layerCount; ++k) {
       layerSprites[c][k] = faceSprite(row.layers[k].path);
       if (row.layers[k].keptWhenFinished != nullptr) {
         keptSprites[c][k] = faceSprite(row.layers[k].keptWhenFinished);
@@ -69,19 +69,19 @@ void GamePlaySceneMakeUp::lookUpFace() {
 }
 
 void GamePlaySceneMakeUp::lookUpTools() {
-  for (int z = 0; z < static_cast<int>(zones.size()); ++z) {
+  for (std::size_t z = 0; z < zones.size(); ++z) {
     zones[z] = sceneRoot->lookup(indexed(kZoneNode, z));
   }
   shineStars = dynamic_cast<stage::ParticleSystem*>(sceneRoot->lookup(kShineStarsNode));
   if (shineStars != nullptr) shineStars->stopSystem();
-  for (int c = 0; c < kToolCount; ++c) makeHeldTool(c);
+  for (std::size_t c = 0; c < kToolCount; ++c) makeHeldTool(c);
 }
 
 // Each tool is a held object that never flies home: a thumbnail pick shows it under the finger
 // (silently, the buttons' animation emptied), letting go hides it. A rubbing tool fades its
 // layers in by one unit a move event over its zone, with the rubbing sound every 40th; off the
 // zone only the count starts again.
-void GamePlaySceneMakeUp::makeHeldTool(int c) {
+void GamePlaySceneMakeUp::makeHeldTool(std::size_t c) {
   const MakeUpTool& row = kCatalogue[c];
   toolNodes[c] = dynamic_cast<stage::Sprite*>(sceneRoot->lookup(row.toolNode));
   HeldObject& tool = tools[c];
@@ -92,7 +92,7 @@ void GamePlaySceneMakeUp::makeHeldTool(int c) {
   tool.pickAnimation = kButtonEmptyAnimation;
   tool.pickedUnderFinger = true;
   tool.onPicked = [this, c] { showPickedTool(c); };
-  for (int k = 0; k < row.layerCount; ++k) {
+  for (std::size_t k = 0; k < row.layerCount; ++k) {
     tool.rub.layers.push_back({layerSprites[c][k], +1});
   }
   tool.rub.doneAt = kRubDoneAt;
@@ -119,7 +119,7 @@ HeldObject& GamePlaySceneMakeUp::itemHolder() { return tools[selectedCategory]; 
 
 // The picked item's layers start again from opacity 0 with its pictures, and its tool shows
 // with the item's picture.
-void GamePlaySceneMakeUp::showPickedTool(int c) {
+void GamePlaySceneMakeUp::showPickedTool(std::size_t c) {
   const int n = selectedItem + 1;
   restartLayers(c, n);
   toolNodes[c]->setTexture(kCatalogue[c].toolPicture.of(n));
@@ -127,9 +127,9 @@ void GamePlaySceneMakeUp::showPickedTool(int c) {
   handTimeline->play(indexed(kHandAnimation, c), true);
 }
 
-void GamePlaySceneMakeUp::restartLayers(int c, int n) {
+void GamePlaySceneMakeUp::restartLayers(std::size_t c, int n) {
   const MakeUpTool& row = kCatalogue[c];
-  for (int k = 0; k < row.layerCount; ++k) {
+  for (std::size_t k = 0; k < row.layerCount; ++k) {
     layerSprites[c][k]->setTexture(row.layers[k].picture.of(n));
     layerSprites[c][k]->setOpacity(0);
   }
@@ -159,19 +159,19 @@ void GamePlaySceneMakeUp::touchUpPlay(stage::Vec2) {
 }
 
 // Carried into the top band or released: the tool goes, the layer keeps what it has reached.
-void GamePlaySceneMakeUp::putAway(int c) {
+void GamePlaySceneMakeUp::putAway(std::size_t c) {
   toolNodes[c]->setVisible(false);
   playHandEmpty(c);
   rootTimeline->play(kButtonAnimation, true);
 }
 
-void GamePlaySceneMakeUp::playHandEmpty(int c) {
+void GamePlaySceneMakeUp::playHandEmpty(std::size_t c) {
   handTimeline->play(indexed(kHandEmptyAnimation, c), false);
 }
 
 // --- finishing -----------------------------------------------------------------------------
 
-void GamePlaySceneMakeUp::finishApplication(int c) {
+void GamePlaySceneMakeUp::finishApplication(std::size_t c) {
   if (c == kLensCategory) {
     placeLens();
   } else {
@@ -180,12 +180,12 @@ void GamePlaySceneMakeUp::finishApplication(int c) {
 }
 
 // The layers are full: the lipstick also leaves its two pictures on the lips for good.
-void GamePlaySceneMakeUp::finishRub(int c) {
+void GamePlaySceneMakeUp::finishRub(std::size_t c) {
   const MakeUpTool& row = kCatalogue[c];
   const int n = selectedItem + 1;
   ActivityScene::finishRub(tools[c]);
   if (shineStars != nullptr) shineStars->resetSystem();
-  for (int k = 0; k < row.layerCount; ++k) {
+  for (std::size_t k = 0; k < row.layerCount; ++k) {
     if (keptSprites[c][k] != nullptr) keptSprites[c][k]->setTexture(row.layers[k].picture.of(n));
   }
   busy = true;

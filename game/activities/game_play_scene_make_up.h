@@ -29,8 +29,8 @@ class GamePlaySceneMakeUp : public ItemGridScene {
   explicit GamePlaySceneMakeUp(stage::Stage& stage);
 
   // Whether the tool of `category` is held (for tests and the driver's readers).
-  bool isHolding(int category) const { return tools[category].held; }
-  int rubCountOf(int category) const { return tools[category].rubCount; }
+  bool isHolding(std::size_t category) const { return tools[category].held; }
+  int rubCountOf(std::size_t category) const { return tools[category].rubCount; }
 
  protected:
   std::vector<std::string> requiredNodes() const override;
@@ -41,27 +41,27 @@ class GamePlaySceneMakeUp : public ItemGridScene {
   HeldObject& itemHolder() override;
 
  private:
-  static constexpr int kToolCount = static_cast<int>(make_up_names::kCatalogue.size());
+  static constexpr std::size_t kToolCount = make_up_names::kCatalogue.size();
 
   void lookUpFace();
   void lookUpTools();
-  void makeHeldTool(int category);
-  void showPickedTool(int category);
+  void makeHeldTool(std::size_t category);
+  void showPickedTool(std::size_t category);
   stage::Sprite* faceSprite(const char* path) const;
   // The layer sprites of `category`'s row that a pick restarts.
-  void restartLayers(int category, int n);
+  void restartLayers(std::size_t category, int n);
 
   // Letting go: the tool disappears and the categories call for the next choice.
-  void putAway(int category);
+  void putAway(std::size_t category);
   // A rubbing tool's layers are full, or a lens touched the eyes.
-  void finishApplication(int category);
-  void finishRub(int category);
+  void finishApplication(std::size_t category);
+  void finishRub(std::size_t category);
   void placeLens();
   // The rows after a finish.
   void lensShines();
   void praiseAndChooseAgain();
 
-  void playHandEmpty(int category);
+  void playHandEmpty(std::size_t category);
 
   using RowSprites = std::array<stage::Sprite*, 2>;
 

@@ -21,8 +21,8 @@ std::vector<std::string> GamePlaySceneSpa::requiredNodes() const {
   auto below = [](const std::string& parent, const std::string& name) {
     return parent + "/" + name;
   };
-  for (int i = 0; i < kToolCount; ++i) paths.push_back(indexed(kToolNode, i));
-  for (int z = 0; z < kZoneCount; ++z) paths.push_back(indexed(kZoneNode, z));
+  for (std::size_t i = 0; i < kToolCount; ++i) paths.push_back(indexed(kToolNode, i));
+  for (std::size_t z = 0; z < kZoneCount; ++z) paths.push_back(indexed(kZoneNode, z));
   paths.push_back(below(indexed(kToolNode, kShowerTool), kShowerSprayNode));
   paths.push_back(below(indexed(kToolNode, kDryerTool), kDryerAirNode));
   paths.emplace_back(kTowelFoamNode);
@@ -34,7 +34,9 @@ std::vector<std::string> GamePlaySceneSpa::requiredNodes() const {
   const std::string puff = below(face, kHairPuffBone);
   const std::string back = below(face, kHairBackBone);
   for (const char* name : {kMaskNode, kWetFaceNode}) paths.push_back(below(face, name));
-  for (int k = 0; k < kPimpleCount; ++k) paths.push_back(below(face, indexed(kPimpleNode, k)));
+  for (std::size_t k = 0; k < kPimpleCount; ++k) {
+    paths.push_back(below(face, indexed(kPimpleNode, k)));
+  }
   paths.push_back(below(puff, kShampooBubbleNodes[0]));
   paths.push_back(below(back, kShampooBubbleNodes[1]));
   paths.push_back(below(puff, kWaterDropNodes[0]));
@@ -48,15 +50,21 @@ std::vector<std::string> GamePlaySceneSpa::requiredNodes() const {
 void GamePlaySceneSpa::initActivity() {
   lookUpNodes();
   setUpHeldObjects();
-  for (int i = kCreamTool; i <= kShampooTool; ++i) tools[i].home = toolButtons[i]->position();
+  for (std::size_t i = kCreamTool; i <= kShampooTool; ++i) {
+    tools[i].home = toolButtons[i]->position();
+  }
   tools[kStylingTool].home = kStylingToolHome;
   rinse.home = tools[kShowerTool].home;
   if (shineStars != nullptr) shineStars->stopSystem();
 }
 
 void GamePlaySceneSpa::lookUpNodes() {
-  for (int i = 0; i < kToolCount; ++i) toolButtons[i] = sceneRoot->lookup(indexed(kToolNode, i));
-  for (int z = 0; z < kZoneCount; ++z) targetZones[z] = sceneRoot->lookup(indexed(kZoneNode, z));
+  for (std::size_t i = 0; i < kToolCount; ++i) {
+    toolButtons[i] = sceneRoot->lookup(indexed(kToolNode, i));
+  }
+  for (std::size_t z = 0; z < kZoneCount; ++z) {
+    targetZones[z] = sceneRoot->lookup(indexed(kZoneNode, z));
+  }
   showerSpray = toolButtons[kShowerTool]->lookup(kShowerSprayNode);
   dryerAir = toolButtons[kDryerTool]->lookup(kDryerAirNode);
   towelFoam = sceneRoot->lookup(kTowelFoamNode);
@@ -71,7 +79,7 @@ void GamePlaySceneSpa::lookUpNodes() {
                     hairBack->lookup(kShampooBubbleNodes[1])};
   waterDrops = {hairPuff->lookup(kWaterDropNodes[0]), hairBack->lookup(kWaterDropNodes[1])};
   roughHair = hairBack->lookup(kRoughHairNode);
-  for (int k = 0; k < kPimpleCount; ++k) pimples[k] = face->lookup(indexed(kPimpleNode, k));
+  for (std::size_t k = 0; k < kPimpleCount; ++k) pimples[k] = face->lookup(indexed(kPimpleNode, k));
   messyHair = hairPuff->lookup(kMessyHairNode);
   styledHair = hairPuff->lookup(kStyledHairNode);
 }
@@ -117,7 +125,7 @@ void GamePlaySceneSpa::praiseStep() {
 
 void GamePlaySceneSpa::showerUpright() { toolButtons[kShowerTool]->setRotation(0); }
 
-void GamePlaySceneSpa::armTool(int tool) {
+void GamePlaySceneSpa::armTool(std::size_t tool) {
   playRoot(indexed(kToolAttention, tool), true);
   tools[tool].enabled = true;
 }

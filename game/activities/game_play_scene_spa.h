@@ -24,7 +24,7 @@ class GamePlaySceneSpa : public ActivityScene {
   explicit GamePlaySceneSpa(stage::Stage& stage);
 
   // Whether tool `tool` (0 .. 8), or the shower's rinse pass, takes a touch-down.
-  bool isArmed(int tool) const { return tools[tool].enabled; }
+  bool isArmed(std::size_t tool) const { return tools[tool].enabled; }
   bool isRinseArmed() const { return rinse.enabled; }
 
  protected:
@@ -34,15 +34,15 @@ class GamePlaySceneSpa : public ActivityScene {
   bool touchDownPlay(stage::Vec2 scenePoint, stage::Vec2 worldPoint) override;
 
  private:
-  static constexpr int kToolCount = spa_names::kToolCount;
-  static constexpr int kZoneCount = spa_names::kZoneCount;
-  static constexpr int kPimpleCount = spa_names::kPimpleCount;
+  static constexpr std::size_t kToolCount = spa_names::kToolCount;
+  static constexpr std::size_t kZoneCount = spa_names::kZoneCount;
+  static constexpr std::size_t kPimpleCount = spa_names::kPimpleCount;
 
   void lookUpNodes();
   // The tools and the rinse pass: zones, rubs, what letting go undoes, the return calls, and
   // the order of the move blocks.
   void setUpHeldObjects();
-  void setUpRub(int tool, int zone, RubRule rub);
+  void setUpRub(std::size_t tool, std::size_t zone, RubRule rub);
   void returnTool();
   void returnShower();
 
@@ -52,7 +52,7 @@ class GamePlaySceneSpa : public ActivityScene {
   // the sparkles, the pony's animation and the done sound, and the flight home.
   void rubDone(HeldObject& object, const char* ponyAnimation, const char* doneSound);
   // A touch tool on its zone: it stays where it is.
-  void touchToolArrived(int tool, const char* animation);
+  void touchToolArrived(std::size_t tool, const char* animation);
 
   // The steps' successes and the rows that follow them.
   void creamDone();
@@ -79,7 +79,7 @@ class GamePlaySceneSpa : public ActivityScene {
   // A step praised: `busy` false, the finish burst, the completion sound and a praise sound.
   void praiseStep();
   void showerUpright();
-  void armTool(int tool);
+  void armTool(std::size_t tool);
   void hideToolExtras();
 
   std::array<stage::Node*, kToolCount> toolButtons{};
@@ -101,7 +101,7 @@ class GamePlaySceneSpa : public ActivityScene {
   // The objects a finger holds: `tools`[i] is `toolButtons`[i]; the rinse is tool 1 again.
   std::array<HeldObject, kToolCount> tools{};
   HeldObject rinse;
-  int currentTool = 0;
+  std::size_t currentTool = 0;
   // The pick step's order: tools 0 to 8, then the rinse.
   std::vector<HeldObject*> pickOrder;
 };

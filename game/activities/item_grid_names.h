@@ -2,6 +2,7 @@
 // Node, animation, picture and sound names of the item grid and the snapshot that the make-up
 // and dress-up scenes share. Indexed names are the text followed by the index in decimal.
 
+#include <cstddef>
 #include <string>
 
 #include "activities/activity_names.h"
@@ -20,7 +21,7 @@ inline constexpr int kPrevArrowIndex = 2;
 inline constexpr const char* kCategoriesCallAnimation = "ButtonAni";
 
 // The name of a thumbnail made in code: "thumb" + category + "-" + page + "-" + slot.
-inline std::string thumbnailName(int category, int page, int slot) {
+inline std::string thumbnailName(std::size_t category, std::size_t page, std::size_t slot) {
   return "thumb" + std::to_string(category) + "-" + std::to_string(page) + "-" +
          std::to_string(slot);
 }
@@ -50,11 +51,11 @@ inline constexpr int kThumbnailZ = 2;  // in the grid node
 inline constexpr int kSnapshotFrameZ = 3;
 inline constexpr float kSnapshotButtonGlobalZ = 1.0f;
 // Declared capacity of the tables; the counts in use are the grid's count members.
-inline constexpr int kCategoryCapacity = 20;
-inline constexpr int kPageCapacity = 10;
-inline constexpr int kSlotCapacity = 10;
-inline constexpr int kCategoryCount = 4;
-inline constexpr int kPageCount = 4;
-inline constexpr int kSlotsPerPage = 3;
+inline constexpr std::size_t kCategoryCapacity = 20;
+inline constexpr std::size_t kPageCapacity = 10;
+inline constexpr std::size_t kSlotCapacity = 10;
+inline constexpr std::size_t kCategoryCount = 4;
+inline constexpr std::size_t kPageCount = 4;
+inline constexpr std::size_t kSlotsPerPage = 3;
 
 }  // namespace stablestyle::item_grid_names

@@ -21,7 +21,7 @@ std::vector<std::string> ItemGridScene::requiredNodes() const {
   for (int arrow : {kNextArrowIndex, kPrevArrowIndex}) {
     paths.push_back(std::string(kGridNode) + "/" + indexed(kGridArrowNode, arrow));
   }
-  for (int i = 0; i < kCategoryCount; ++i) paths.push_back(indexed(kCategoryButtonNode, i));
+  for (std::size_t i = 0; i < kCategoryCount; ++i) paths.push_back(indexed(kCategoryButtonNode, i));
   return paths;
 }
 
@@ -43,11 +43,11 @@ void ItemGridScene::startPlay() {
       .run();
 }
 
-std::string ItemGridScene::itemPicture(int category, int n) const {
+std::string ItemGridScene::itemPicture(std::size_t category, int n) const {
   return itemFolders[category] + std::to_string(n) + ".png";
 }
 
-std::string ItemGridScene::thumbnail(int category, int n) const {
+std::string ItemGridScene::thumbnail(std::size_t category, int n) const {
   return thumbnailPicture(itemFolders[category], n);
 }
 
@@ -57,17 +57,17 @@ void ItemGridScene::buildItemGrid() {
     gridNextArrow = gridNode->lookup(indexed(kGridArrowNode, kNextArrowIndex));
     gridPrevArrow = gridNode->lookup(indexed(kGridArrowNode, kPrevArrowIndex));
   }
-  for (int i = 0; i < kCategoryCount; ++i) {
+  for (std::size_t i = 0; i < kCategoryCount; ++i) {
     categoryButtons[i] = sceneRoot->lookup(indexed(kCategoryButtonNode, i));
   }
   categoryCount = kCategoryCount;
   pageCount = kPageCount;
   slotsPerPage = kSlotsPerPage;
-  for (int c = 0; c < categoryCount; ++c) itemFolders[c] = grid_.folders[c];
-  for (int c = 0; c < categoryCount; ++c) {
-    for (int q = 0; q < pageCount; ++q) {
-      for (int s = 0; s < slotsPerPage; ++s) {
-        auto sprite = stage::Sprite::create(stage(), thumbnail(c, q * slotsPerPage + s + 1));
+  for (std::size_t c = 0; c < categoryCount; ++c) itemFolders[c] = grid_.folders[c];
+  for (std::size_t c = 0; c < categoryCount; ++c) {
+    for (std::size_t q = 0; q < pageCount; ++q) {
+      for (std::size_t s = 0; s < slotsPerPage; ++s) {
+        auto sprite = stage::Sprite::create(stage(), thumbnail(c, itemAt(q, s) + 1));
         sprite->setName(thumbnailName(c, q, s));
         sprite->setPosition(grid_.slotPositions[s]);
         itemSprites[c][q][s] = sprite.get();
@@ -77,17 +77,21 @@ void ItemGridScene::buildItemGrid() {
   }
 }
 
+int ItemGridScene::itemAt(std::size_t page, std::size_t slot) const {
+  return static_cast<int>(page * slotsPerPage + slot);
+}
+
 void ItemGridScene::hideAllThumbnails() {
-  for (int c = 0; c < categoryCount; ++c) {
-    for (int q = 0; q < pageCount; ++q) {
-      for (int s = 0; s < slotsPerPage; ++s) itemSprites[c][q][s]->setVisible(false);
+  for (std::size_t c = 0; c < categoryCount; ++c) {
+    for (std::size_t q = 0; q < pageCount; ++q) {
+      for (std::size_t s = 0; s < slotsPerPage; ++s) itemSprites[c][q][s]->setVisible(false);
     }
   }
 }
 
 void ItemGridScene::gridFun() {
   hideAllThumbnails();
-  for (int s = 0; s < slotsPerPage; ++s) {
+  for (std::size_t s = 0; s < slotsPerPage; ++s) {
     stopAllEffect();
     itemSprites[selectedCategory][currentPage][s]->setVisible(true);
   }
@@ -99,7 +103,7 @@ void ItemGridScene::gridFunOut() {
 }
 
 bool ItemGridScene::categoryTap(stage::Vec2 worldPoint) {
-  for (int i = 0; i < kCategoryCount; ++i) {
+  for (std::size_t i = 0; i < kCategoryCount; ++i) {
     stage::Node* button = categoryButtons[i];
     if (!categoryEnabled[i] || button == nullptr || !button->hitTestWhileVisible(worldPoint)) {
       continue;
@@ -135,12 +139,12 @@ bool ItemGridScene::gridTaps(stage::Vec2 worldPoint) {
 
 bool ItemGridScene::thumbnailPick(stage::Vec2 scenePoint, stage::Vec2 worldPoint) {
   if (!itemPickArmed || gridNode == nullptr) return false;
-  for (int q = 0; q < pageCount; ++q) {
-    for (int s = 0; s < slotsPerPage; ++s) {
+  for (std::size_t q = 0; q < pageCount; ++q) {
+    for (std::size_t s = 0; s < slotsPerPage; ++s) {
       const stage::Sprite* sprite = itemSprites[selectedCategory][q][s];
       if (!sprite->hitTestWhileVisible(worldPoint)) continue;
       itemPickArmed = false;
-      selectedItem = q * slotsPerPage + s;
+      selectedItem = itemAt(q, s);
       pickUp(itemHolder(), scenePoint);
       gridFunOut();
       return true;

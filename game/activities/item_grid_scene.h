@@ -68,8 +68,8 @@ class ItemGridScene : public ActivityScene {
   // writable directory.
   void onScreenShot(bool succeeded, const std::string& path);
 
-  int currentPageShown() const { return currentPage; }
-  int selectedCategoryShown() const { return selectedCategory; }
+  int currentPageShown() const { return static_cast<int>(currentPage); }
+  int selectedCategoryShown() const { return static_cast<int>(selectedCategory); }
   bool isItemPickArmed() const { return itemPickArmed; }
 
  protected:
@@ -88,8 +88,8 @@ class ItemGridScene : public ActivityScene {
   // Looks up the grid, its arrows and the category buttons, and makes the 4 x 4 x 3 thumbnails.
   void buildItemGrid();
   // The folder's picture of item n (1..12) of `category` ("Small/" + n for the thumbnail).
-  std::string itemPicture(int category, int n) const;
-  std::string thumbnail(int category, int n) const;
+  std::string itemPicture(std::size_t category, int n) const;
+  std::string thumbnail(std::size_t category, int n) const;
 
   // Touch-down steps; each returns true when it hit (the handler then ends unclaimed).
   bool categoryTap(stage::Vec2 worldPoint);
@@ -110,11 +110,11 @@ class ItemGridScene : public ActivityScene {
   std::array<bool, item_grid_names::kCategoryCount> categoryEnabled{};
   int selectedItem = 0;
   bool itemPickArmed = false;
-  int categoryCount = 0;
-  int pageCount = 0;
-  int slotsPerPage = 0;
-  int currentPage = 0;
-  int selectedCategory = 0;
+  std::size_t categoryCount = 0;
+  std::size_t pageCount = 0;
+  std::size_t slotsPerPage = 0;
+  std::size_t currentPage = 0;
+  std::size_t selectedCategory = 0;
   std::array<std::array<std::array<stage::Sprite*, item_grid_names::kSlotCapacity>,
                         item_grid_names::kPageCapacity>,
              item_grid_names::kCategoryCapacity>
@@ -130,6 +130,8 @@ class ItemGridScene : public ActivityScene {
   stage::Timeline* snapshotTimeline = nullptr;
 
  private:
+  // The item (0 ..) shown at `slot` of `page`.
+  int itemAt(std::size_t page, std::size_t slot) const;
   void hideAllThumbnails();
   // The buttons the camera hides and save and close show again.
   void setButtonsShown(bool shown);

@@ -4,6 +4,7 @@
 // index in decimal ("HandAni" and 2 give "HandAni2").
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 namespace stablestyle::make_up_names {
@@ -11,8 +12,8 @@ namespace stablestyle::make_up_names {
 // --- nodes of "MakeUp.csb" (children of the scene root) -------------------------------------
 inline constexpr const char* kHandPointerNode = "HandPointerBg";
 inline constexpr const char* kZoneNode = "dumm";  // + 0 the eyes, + 1 the mouth
-inline constexpr int kEyeZone = 0;
-inline constexpr int kMouthZone = 1;
+inline constexpr std::size_t kEyeZone = 0;
+inline constexpr std::size_t kMouthZone = 1;
 inline constexpr const char* kShineStarsNode = "shinestar";
 
 // --- the face, reached from the pony node --------------------------------------------------
@@ -66,9 +67,9 @@ struct FaceLayer {
 struct MakeUpTool {
   const char* toolNode;  // child of the scene root
   ItemPicture toolPicture;
-  int zone;
+  std::size_t zone;
   std::array<FaceLayer, 2> layers;  // faded in at one unit a move event; the first is the gauge
-  int layerCount;
+  std::size_t layerCount;
   FaceLayer placed;  // set at contact (the lens); path null for the rubbing tools
   const char* ponyAnimation;
   const char* finishSound;
@@ -117,10 +118,10 @@ inline constexpr std::array<MakeUpTool, 4> kCatalogue{{
         .finishSound = "sounds/lensesstr.mp3",
     },
 }};
-inline constexpr int kLensCategory = 3;
+inline constexpr std::size_t kLensCategory = 3;
 
 // The order in which a move event and a lift handle the tools (by category).
-inline constexpr std::array<int, 4> kMoveOrder{3, 0, 1, 2};
-inline constexpr std::array<int, 4> kLiftOrder{3, 1, 2, 0};
+inline constexpr std::array<std::size_t, 4> kMoveOrder{3, 0, 1, 2};
+inline constexpr std::array<std::size_t, 4> kLiftOrder{3, 1, 2, 0};
 
 }  // namespace stablestyle::make_up_names

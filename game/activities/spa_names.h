@@ -2,6 +2,7 @@
 // Node, animation, picture and sound names and the fixed values of the spa activity.
 // Indexed names are the text followed by the index in decimal ("btn" and 3 give "btn3").
 
+#include <cstddef>
 #include <string>
 
 #include "activities/activity_names.h"
@@ -79,15 +80,16 @@ inline constexpr int kStyleSoundCount = 4;
 inline std::string styleSound(int n) { return indexed(kStyleSoundPrefix, n) + kSoundSuffix; }
 
 // --- counts and fixed values -----------------------------------------------------------------
-inline constexpr int kToolCount = 9;
-inline constexpr int kZoneCount = 4;
+// The tools, zones and pimples are positions in the scene's tables.
+inline constexpr std::size_t kToolCount = 9;
+inline constexpr std::size_t kZoneCount = 4;
 inline constexpr int kSwatchCount = 6;
-inline constexpr int kPimpleCount = 3;
-inline constexpr int kCreamTool = 0, kShowerTool = 1, kTowelTool = 2, kShampooTool = 3;
-inline constexpr int kDryerTool = 4, kCombTool = 5, kTweezersTool = 6, kSteamerTool = 7;
-inline constexpr int kStylingTool = 8;
+inline constexpr std::size_t kPimpleCount = 3;
+inline constexpr std::size_t kCreamTool = 0, kShowerTool = 1, kTowelTool = 2, kShampooTool = 3;
+inline constexpr std::size_t kDryerTool = 4, kCombTool = 5, kTweezersTool = 6, kSteamerTool = 7;
+inline constexpr std::size_t kStylingTool = 8;
 // The zones: the face, the top of the mane, the cheek with the pimples, the back of the mane.
-inline constexpr int kFaceZone = 0, kManeZone = 1, kCheekZone = 2, kBackHairZone = 3;
+inline constexpr std::size_t kFaceZone = 0, kManeZone = 1, kCheekZone = 2, kBackHairZone = 3;
 // Tool 8 rests here, fixed at creation.
 inline constexpr stage::Vec2 kStylingToolHome{462.39f, 142.21f};
 // The shower is turned while it is held (degrees, clockwise).

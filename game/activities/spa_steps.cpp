@@ -24,7 +24,7 @@ void GamePlaySceneSpa::rubDone(HeldObject& object, const char* ponyAnimation,
   flyHome(object);
 }
 
-void GamePlaySceneSpa::touchToolArrived(int tool, const char* animation) {
+void GamePlaySceneSpa::touchToolArrived(std::size_t tool, const char* animation) {
   busy = true;
   tools[tool].held = false;
   tools[tool].enabled = false;
@@ -112,7 +112,9 @@ void GamePlaySceneSpa::rinseDone() {
 
 void GamePlaySceneSpa::bringDryer() {
   playEffect(kDryerStartSound, false);
-  for (int i = kDryerTool; i <= kSteamerTool; ++i) tools[i].home = toolButtons[i]->position();
+  for (std::size_t i = kDryerTool; i <= kSteamerTool; ++i) {
+    tools[i].home = toolButtons[i]->position();
+  }
   armTool(kDryerTool);
 }
 

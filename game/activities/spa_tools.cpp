@@ -11,7 +11,7 @@ namespace stablestyle {
 using namespace spa_names;
 
 void GamePlaySceneSpa::setUpHeldObjects() {
-  for (int i = 0; i < kToolCount; ++i) {
+  for (std::size_t i = 0; i < kToolCount; ++i) {
     HeldObject& tool = tools[i];
     tool.node = toolButtons[i];
     tool.pickAnimation = indexed(kToolEmpty, i);
@@ -102,12 +102,12 @@ void GamePlaySceneSpa::setUpHeldObjects() {
   pickOrder.push_back(&rinse);
 
   // The move blocks: tools 0 to 3, the rinse, tools 4 to 8.
-  for (int i = kCreamTool; i <= kShampooTool; ++i) heldObjects.push_back(&tools[i]);
+  for (std::size_t i = kCreamTool; i <= kShampooTool; ++i) heldObjects.push_back(&tools[i]);
   heldObjects.push_back(&rinse);
-  for (int i = kDryerTool; i <= kStylingTool; ++i) heldObjects.push_back(&tools[i]);
+  for (std::size_t i = kDryerTool; i <= kStylingTool; ++i) heldObjects.push_back(&tools[i]);
 }
 
-void GamePlaySceneSpa::setUpRub(int tool, int zone, RubRule rub) {
+void GamePlaySceneSpa::setUpRub(std::size_t tool, std::size_t zone, RubRule rub) {
   tools[tool].target = targetZones[zone];
   tools[tool].rub = std::move(rub);
 }

@@ -49,7 +49,7 @@ bool GamePlaySceneSelection::init() {
   moreAppsButton = sceneRoot->lookup(activity_names::kPromotionButtonNode);
   startButterflies(*this, sceneRoot);
   buildPony();
-  for (int i = 0; i < kBoardCount; ++i) {
+  for (std::size_t i = 0; i < kBoardCount; ++i) {
     boards[i] = sceneRoot->lookup(kBoardNodes[i]);
     boardReady[i] = false;
   }
@@ -123,7 +123,7 @@ bool GamePlaySceneSelection::onTouchBegan(stage::Touch* touch) {
     homeTap();
     return false;
   }
-  for (int i = 0; i < kBoardCount; ++i) {
+  for (std::size_t i = 0; i < kBoardCount; ++i) {
     if (boardReady[i] && boards[i] != nullptr && boards[i]->hitTest(point)) {
       busy = true;
       boardReady[i] = false;
@@ -152,7 +152,7 @@ void GamePlaySceneSelection::homeTap() {
 }
 
 // A board removes every listener of the dispatcher, home only the touch and key ones.
-void GamePlaySceneSelection::boardTap(int board) {
+void GamePlaySceneSelection::boardTap(std::size_t board) {
   stage().dispatcher().removeAllEventListeners();
   leaveScreen();
   runScene(kBoardScenes[board](stage()));

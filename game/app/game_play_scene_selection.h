@@ -26,7 +26,7 @@ namespace stablestyle {
 
 class GamePlaySceneSelection : public stage::Layer, public loadAd {
  public:
-  static constexpr int kBoardCount = 4;
+  static constexpr std::size_t kBoardCount = 4;
 
   static std::shared_ptr<stage::Scene> scene(stage::Stage& stage);
   explicit GamePlaySceneSelection(stage::Stage& stage) : loadAd(stage) {}
@@ -44,7 +44,7 @@ class GamePlaySceneSelection : public stage::Layer, public loadAd {
   void waitForOverlay(const char* key);
 
   bool isBusy() const { return busy; }
-  bool isBoardReady(int board) const { return boardReady[board]; }
+  bool isBoardReady(std::size_t board) const { return boardReady[board]; }
 
  private:
   void buildSceneRoot();
@@ -52,7 +52,7 @@ class GamePlaySceneSelection : public stage::Layer, public loadAd {
   void startChoosing();
   void moreAppsTap();
   void homeTap();
-  void boardTap(int board);
+  void boardTap(std::size_t board);
   void leaveScreen();
 
   stage::Node* sceneRoot = nullptr;

@@ -50,7 +50,7 @@ bool SnapshotAlbum::init() {
   if (!initPanel(kAlbumLayerName)) return false;
   albumBackdrop = addPart(kAlbumBackdropPicture, "albumBackdrop", kCentre, kBackdropZ);
   albumEmpty = addPart(kAlbumEmptyPicture, "albumEmpty", kCentre, kGridZ);
-  for (int slot = 0; slot < kSlotsPerPage; ++slot) {
+  for (std::size_t slot = 0; slot < albumSlots.size(); ++slot) {
     albumSlots[slot] = addPart(kAlbumSlotPicture, ("albumSlot" + std::to_string(slot)).c_str(),
                                kSlotPositions[slot], kGridZ);
   }
@@ -98,8 +98,8 @@ void SnapshotAlbum::showPage(int page) {
   albumPrev->setVisible(several);
   albumNext->setVisible(several);
   albumEmpty->setVisible(pictureFiles.empty());
-  for (int slot = 0; slot < kSlotsPerPage; ++slot) {
-    const std::size_t index = static_cast<std::size_t>(currentPage * kSlotsPerPage + slot);
+  for (std::size_t slot = 0; slot < albumSlots.size(); ++slot) {
+    const std::size_t index = pictureAt(slot);
     albumSlots[slot]->setVisible(index < pictureFiles.size());
     if (index >= pictureFiles.size()) continue;
     auto thumb = stage::Sprite::create(stage_, pictureFiles[index]);
@@ -118,9 +118,14 @@ void SnapshotAlbum::clearThumbnails() {
   }
 }
 
-void SnapshotAlbum::showPicture(int index) {
-  viewed = index;
-  viewPicture->setTexture(pictureFiles[static_cast<std::size_t>(index)]);
+// The page is never negative: showPage clamps it.
+std::size_t SnapshotAlbum::pictureAt(std::size_t slot) const {
+  return static_cast<std::size_t>(currentPage * kSlotsPerPage) + slot;
+}
+
+void SnapshotAlbum::showPicture(std::size_t index) {
+  viewed = static_cast<int>(index);
+  viewPicture->setTexture(pictureFiles[index]);
   viewPicture->setScale(fitScale(viewPicture->contentSize(), kViewPictureBox));
   albumConfirmDelete->setVisible(false);
   pictureView->setVisible(true);
@@ -163,10 +168,10 @@ bool SnapshotAlbum::gridTaps(stage::Vec2 point) {
     showPage((currentPage + pages - 1) % pages);
     return true;
   }
-  for (int slot = 0; slot < kSlotsPerPage; ++slot) {
+  for (std::size_t slot = 0; slot < albumThumbs.size(); ++slot) {
     if (albumThumbs[slot] != nullptr && albumThumbs[slot]->hitTestWhileVisible(point)) {
       tapSound();
-      showPicture(currentPage * kSlotsPerPage + slot);
+      showPicture(pictureAt(slot));
       return true;
     }
   }

@@ -56,7 +56,9 @@ class SnapshotAlbum : public MenuPanel {
  private:
   void showPage(int page);
   void clearThumbnails();
-  void showPicture(int index);
+  // The index in `pictureFiles` of the thumbnail at `slot` of the page shown.
+  std::size_t pictureAt(std::size_t slot) const;
+  void showPicture(std::size_t index);
   void closePicture();
   void close();
   void deleteShownPicture();

@@ -39,17 +39,17 @@ void GamePlay::initGame() {
   closeCross = overlayRoot->lookup(kMoreAppsCrossNode);
   nextPageButton = overlayRoot->lookup(kMoreAppsNextNode);
   backPageButton = overlayRoot->lookup(kMoreAppsBackNode);
-  for (int i = 0; i < kTileCount; ++i) {
+  for (std::size_t i = 0; i < tiles.size(); ++i) {
     tiles[i] = dynamic_cast<stage::Sprite*>(overlayRoot->lookup(moreAppsTileNode(i)));
   }
   if (closeCross == nullptr) closeWithoutCross(stage());
 
   picturesReady = stage().settings().getBool(feed_names::kMoreAppsDoneKey, false);
   if (!picturesReady) return;
-  for (int i = 0; i < kTileCount; ++i) {
+  for (std::size_t i = 0; i < tiles.size(); ++i) {
     if (tiles[i] != nullptr) {
-      showDownloadedPicture(stage(), tiles[i],
-                            stage().settings().getString(feed_names::moreAppPathKey(i)));
+      const std::string key = feed_names::moreAppPathKey(static_cast<int>(i));
+      showDownloadedPicture(stage(), tiles[i], stage().settings().getString(key));
     }
   }
 }
@@ -64,7 +64,7 @@ void GamePlay::onTouchDown(stage::Vec2 point) {
   if (backPageButton != nullptr && backPageButton->hitTestWhileVisible(point)) {
     overlayTimeline->play(kFirstPageAnimation, false);
   }
-  for (int i = 0; i < kTileCount; ++i) {
+  for (std::size_t i = 0; i < tiles.size(); ++i) {
     if (tiles[i] != nullptr && tiles[i]->hitTestWhileVisible(point) && picturesReady) {
       openTileLink(i);
     }
@@ -80,8 +80,10 @@ void GamePlay::closeOverlay() {
   if (overlayTimeline != nullptr) overlayTimeline->play(kEmptyAnimation, false);
 }
 
-void GamePlay::openTileLink(int tile) {
-  const std::string link = stage().settings().getString(feed_names::moreAppLinkKey(tile));
+// Tile i shows the feed's entry i.
+void GamePlay::openTileLink(std::size_t tile) {
+  const std::string key = feed_names::moreAppLinkKey(static_cast<int>(tile));
+  const std::string link = stage().settings().getString(key);
   if (!link.empty()) openPromotedLink(stage(), link);
 }
 

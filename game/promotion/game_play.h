@@ -39,7 +39,7 @@ class GamePlay : public PromotionOverlay {
   void closeOverlay() override;
 
  private:
-  void openTileLink(int tile);
+  void openTileLink(std::size_t tile);
 
   stage::Stage& stage_;
   stage::Node* closeCross = nullptr;

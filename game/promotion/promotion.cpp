@@ -86,8 +86,8 @@ void Promotion::onHttpRequestCompletedBigBanner(stage::HttpClient*,
     return;
   }
   // A feed shorter than the positions read stores what it has and skips the rest.
-  for (int i = 0; i < 2 && i < static_cast<int>(bannerNames_.size()); ++i) {
-    settings().setString(bannerNameKey(i), bannerNames_[i]);
+  for (std::size_t i = 0; i < 2 && i < bannerNames_.size(); ++i) {
+    settings().setString(bannerNameKey(static_cast<int>(i)), bannerNames_[i]);
   }
   settings().setString(kBannerLinkKey, bannerLinks_[0]);
   const std::vector<std::string> urls{bannerPortraits_[0], bannerLandscapes_[0]};
@@ -112,10 +112,9 @@ void Promotion::onHttpRequestCompletedMoreApps(stage::HttpClient*,
                       names - kMoreAppsStoredEntries, kMoreAppsStoredEntries);
   }
   for (int i = 0; i < std::min(names, kMoreAppsStoredEntries); ++i) {
-    settings().setString(moreAppNameKey(i), moreAppNames_[i]);
-    if (i < static_cast<int>(moreAppLinks_.size())) {
-      settings().setString(moreAppLinkKey(i), moreAppLinks_[i]);
-    }
+    const auto entry = static_cast<std::size_t>(i);
+    settings().setString(moreAppNameKey(i), moreAppNames_[entry]);
+    if (entry < moreAppLinks_.size()) settings().setString(moreAppLinkKey(i), moreAppLinks_[entry]);
   }
   const int pictures = std::min<int>(kMoreAppsPictures, static_cast<int>(moreAppImages_.size()));
   std::vector<std::string> urls(moreAppImages_.begin(), moreAppImages_.begin() + pictures);

@@ -3,6 +3,7 @@
 // client, the host bridge, the ad-loading overlay, the banner, the more-apps screen and the exit
 // menu), spelled as the game stores and loads them.
 
+#include <cstddef>
 #include <string>
 
 #include "services/music_names.h"
@@ -57,7 +58,7 @@ inline constexpr const char* kFirstPageAnimation = "showScreen";
 inline constexpr const char* kSecondPageAnimation = "nextScreen";
 inline constexpr const char* kMoreAppsLayerName = "GamePlay";
 // "exitAd_" + i: tile i of the more-apps screen.
-inline std::string moreAppsTileNode(int i) { return "exitAd_" + std::to_string(i); }
+inline std::string moreAppsTileNode(std::size_t i) { return "exitAd_" + std::to_string(i); }
 
 // --- exit menu ----------------------------------------------------------------------------
 using music_names::kExitVisibleKey;

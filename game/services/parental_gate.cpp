@@ -98,7 +98,8 @@ void ParentalGate::addKeypad() {
     const int digit = kKeyOrder[slot];
     const stage::Vec2 at{kKeysLeft + kKeyStep * static_cast<float>(slot % 5),
                          slot < 5 ? kTopRow : kBottomRow};
-    keys[digit] = addPart(gateKeyPicture(digit), "gateKey" + std::to_string(digit), at);
+    keys[static_cast<std::size_t>(digit)] =
+        addPart(gateKeyPicture(digit), "gateKey" + std::to_string(digit), at);
   }
 }
 

@@ -42,7 +42,7 @@ TEST(MakeUpPack, HasThePicturesOfEveryItemAndEverySound) {
     for (int c = 0; c < static_cast<int>(kCatalogue.size()); ++c) {
       const MakeUpTool& row = kCatalogue[c];
       names.push_back(row.toolPicture.of(n));
-      for (int k = 0; k < row.layerCount; ++k) names.push_back(row.layers[k].picture.of(n));
+      for (std::size_t k = 0; k < row.layerCount; ++k) names.push_back(row.layers[k].picture.of(n));
       if (row.placed.path != nullptr) names.push_back(row.placed.picture.of(n));
       names.push_back(
           stablestyle::item_grid_names::thumbnailPicture(stablestyle::kMakeUpGrid.folders[c], n));
@@ -72,7 +72,7 @@ TEST(MakeUpPack, SceneFilesHaveTheNodesAndAnimationsTheSceneUses) {
   for (const MakeUpTool& row : kCatalogue) paths.push_back(row.toolNode);
   std::vector<std::string> face = {kLipSprite, kMouthSprite, kLensLayer};
   for (const MakeUpTool& row : kCatalogue) {
-    for (int k = 0; k < row.layerCount; ++k) face.push_back(row.layers[k].path);
+    for (std::size_t k = 0; k < row.layerCount; ++k) face.push_back(row.layers[k].path);
   }
   for (const std::string& f : face) paths.push_back(std::string("Pony/") + kFaceBonePath + "/" + f);
 
