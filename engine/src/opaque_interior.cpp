@@ -60,12 +60,12 @@ void OpaqueInteriorFinder::addRow(const std::uint8_t* rgba) {
 // row it is, from the heights of the columns of opaque blocks ending there.
 void OpaqueInteriorFinder::endBlockRow() {
   const int top = (rows_ - 1) / kOpaqueBlock * kOpaqueBlock, bottom = rows_;
+  for (std::size_t c = 0; c < heights_.size(); ++c) heights_[c] = opaque_[c] ? heights_[c] + 1 : 0;
   const int columns = static_cast<int>(heights_.size());
-  for (int c = 0; c < columns; ++c) heights_[c] = opaque_[c] ? heights_[c] + 1 : 0;
   std::fill(opaque_.begin(), opaque_.end(), std::uint8_t{1});
   stack_.clear();
   for (int c = 0; c <= columns; ++c) {
-    const int height = c < columns ? heights_[c] : 0;
+    const int height = c < columns ? heights_[static_cast<std::size_t>(c)] : 0;
     int start = c;
     while (!stack_.empty() && stack_.back().second >= height) {
       const auto [first, blocks] = stack_.back();
