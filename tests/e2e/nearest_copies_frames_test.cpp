@@ -67,8 +67,7 @@ TEST_P(NearestCopiesFrames, EveryScreenOfTheTourLooksTheSameOnOpenGl) {
   };
   const auto frames = stagetest::playTourComparing(std::move(dp), data.path(), 8, sameWhenNearest);
 
-  std::printf("%d frames compared, %zu copies sampled nearest in them\n", frames.compared,
-              nearest);
+  std::printf("%d frames compared, %zu copies sampled nearest in them\n", frames.compared, nearest);
   EXPECT_GT(frames.compared, 500) << "frames of every screen compared";
   EXPECT_GT(nearest, 10000u) << "copies were sampled nearest";
   EXPECT_EQ(frames.different, 0) << "first at frame " << frames.firstDifferent;

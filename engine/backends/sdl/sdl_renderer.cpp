@@ -23,7 +23,7 @@ struct SdlRenderer::TextureEntry {
   bool opaque = false;   // no translucent pixel: drawn unblended where that looks the same
   bool uniform = false;  // every pixel `colour`: drawn upright as a fill
   Color4 colour;
-  SDL_ScaleMode scaleMode = SDL_ScaleModeNearest;  // the texture's filtering, as last set
+  SDL_ScaleMode scaleMode = SDL_ScaleModeNearest;  // the texture's filtering as last set
   std::weak_ptr<int> life;
   std::shared_ptr<DecodePool::Job> decoding;  // set from prepare until the first draw
   TextureEntry() = default;
@@ -497,6 +497,8 @@ void SdlRenderer::upload(Image& image, TextureEntry& entry) {
     entry.texture = nullptr;
     return;
   }
+  // Right after an upload SDL records no texture as bound: setting the mode here is safe.
+  entry.scaleMode = scaledMode();
   SDL_SetTextureScaleMode(entry.texture, entry.scaleMode);
 }
 
