@@ -15,6 +15,7 @@ measure), and its list DESCRIPTION, when it has one, joins the lines that say wh
 measure.
 
     scripts/bench.py --build build-bench [--reps 7] [--core 2] [--out docs/performance.md]
+                     [--only play,scene_entry,start]   (those rows only, printed)
 """
 import argparse
 import glob
@@ -592,26 +593,31 @@ def main():
     p.add_argument("--core", type=int, default=max(0, (os.cpu_count() or 1) - 2))
     p.add_argument("--out", default=os.path.join(ROOT, "docs", "performance.md"))
     p.add_argument("--smoke", action="store_true")
+    p.add_argument("--only", default="",
+                   help="the groups of rows to run, by name (e.g. play,scene_entry,start); the "
+                        "table is printed only, unless --out is given")
     args = p.parse_args()
+    if args.only and "--out" not in sys.argv:
+        args.out = "-"
     suite = Suite(args)
     started = time.time()
     print(HEADER, flush=True)
     try:
-        suite.start_xvfb()
+        groups = ["sprites", "game_frames", "gles", "screens", "love", "fills", "scene_entry",
+                  "settings", "memory", "play", "window_memory", "start", "extra_rows"]
+        only = [g for g in args.only.split(",") if g]
+        unknown = [g for g in only if g not in groups]
+        if unknown:
+            p.error("unknown groups of rows: %s (of %s)" % (", ".join(unknown), ", ".join(groups)))
+        if not only or any(g in only for g in ["game_frames", "gles", "screens", "love",
+                                               "window_memory", "sprites", "extra_rows", "start"]):
+            suite.start_xvfb()
         suite.start_feed()
-        suite.sprites()
-        suite.game_frames()
-        bench_gles.rows(suite)
-        suite.screens()
-        suite.love()
-        suite.fills()
-        suite.scene_entry()
-        suite.settings()
-        suite.memory()
-        suite.play()
-        suite.window_memory()
-        suite.start()
-        suite.extra_rows()
+        for group in only or groups:
+            if group == "gles":
+                bench_gles.rows(suite)
+            else:
+                getattr(suite, group)()
     finally:
         suite.stop_feed()
         suite.stop_xvfb()

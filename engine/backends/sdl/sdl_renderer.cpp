@@ -9,9 +9,9 @@
 #include <functional>
 #include <numbers>
 
-#include "stage/png_writer.h"
 #include "stage/texture.h"
 #include "stage/tiny_font.h"
+#include "stage/whole_file.h"
 
 namespace stage::sdl {
 
@@ -474,6 +474,7 @@ void SdlRenderer::upload(Image& image, TextureEntry& entry) {
 
 bool SdlRenderer::writeLastFrame(const std::string& path) {
   if (!drewFrame_) return false;
+  if (options_.target) return writeSurface(options_.target, path);
   if (options_.readsBackAfterPresent) {
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
@@ -515,20 +516,36 @@ bool SdlRenderer::writeAtDesignSize(SDL_Surface* frame, const std::string& path)
   return writeSurface(scaled.get(), path);
 }
 
-// The frame's pixels as RGBA, written whole as PNG; a failure is reported.
+// The frame's pixels written whole as PNG: 32-bit pixels 0xXXRRGGBB encoded as they lie, any
+// other format converted to RGBA first; a failure is reported.
 bool SdlRenderer::writeSurface(SDL_Surface* frame, const std::string& path) {
+  std::string_view png;
   Image image;
-  image.width = frame->w;
-  image.height = frame->h;
-  image.rgba.resize(static_cast<std::size_t>(frame->w) * static_cast<std::size_t>(frame->h) * 4);
-  if (SDL_ConvertPixels(frame->w, frame->h, frame->format->format, frame->pixels, frame->pitch,
-                        SDL_PIXELFORMAT_RGBA32, image.rgba.data(), frame->w * 4) != 0) {
-    reporter_.report(LogLevel::error,
-                     std::string("renderer: cannot convert a frame: ") + SDL_GetError());
-    return false;
+  const Uint32 format = frame->format->format;
+  if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
+    if (SDL_LockSurface(frame) != 0) {
+      reporter_.report(LogLevel::error,
+                       std::string("renderer: cannot read a frame: ") + SDL_GetError());
+      return false;
+    }
+    png = encoder_.encodeXrgb(static_cast<const std::uint32_t*>(frame->pixels), frame->w, frame->h,
+                              static_cast<std::size_t>(frame->pitch));
+    SDL_UnlockSurface(frame);
+  } else {
+    image.width = frame->w;
+    image.height = frame->h;
+    image.rgba.resize(static_cast<std::size_t>(frame->w) * static_cast<std::size_t>(frame->h) * 4);
+    if (SDL_ConvertPixels(frame->w, frame->h, format, frame->pixels, frame->pitch,
+                          SDL_PIXELFORMAT_RGBA32, image.rgba.data(), frame->w * 4) != 0) {
+      reporter_.report(LogLevel::error,
+                       std::string("renderer: cannot convert a frame: ") + SDL_GetError());
+      return false;
+    }
+    png = encoder_.encode(image);
   }
-  std::string error;
-  if (writePngFile(path, image, error)) return true;
+  std::string error = "cannot encode a picture of " + std::to_string(frame->w) + " x " +
+                      std::to_string(frame->h) + " pixels";
+  if (!png.empty() && writeFileWhole(path, png, error)) return true;
   reporter_.report(LogLevel::error, "renderer: cannot write a frame: " + error);
   return false;
 }
