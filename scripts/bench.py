@@ -145,10 +145,11 @@ class Suite:
             raise RuntimeError("%s failed: %s" % (" ".join(argv), out.stderr[-500:]))
         return float(out.stdout.strip().splitlines()[-1])
 
-    def timed(self, argv, gl=False):
+    def timed(self, argv, gl=False, cores=1):
         """Wall seconds of a whole process."""
         start = time.perf_counter()
-        out = subprocess.run(self.pin + argv, env=self.env(gl), capture_output=True, timeout=600)
+        out = subprocess.run(self.pinned(cores) + argv, env=self.env(gl), capture_output=True,
+                             timeout=600)
         if out.returncode != 0:
             raise RuntimeError("%s failed: %s" % (" ".join(argv), out.stderr[-500:]))
         return time.perf_counter() - start
@@ -393,9 +394,10 @@ class Suite:
                  met=lambda r: r["min"] == 0)
 
     def play_once(self, mode, extra, script):
-        """(wall seconds, stage seconds) of one play of the program."""
+        """(wall seconds, stage seconds) of one play of the program, on four cores: a headless
+        run decodes pictures ahead and writes its shots on threads of their own."""
         with tempfile.TemporaryDirectory() as tmp:
-            wall = self.timed(self.program(mode, extra, script, tmp))
+            wall = self.timed(self.program(mode, extra, script, tmp), cores=4)
             with open(os.path.join(tmp, "t.jsonl")) as f:
                 last = json.loads(f.read().strip().splitlines()[-1])
             return wall, last["t"]
@@ -603,9 +605,11 @@ def write_doc(suite, path, seconds):
         "- *heap growth*, *allocations*: counted by the suite (a counting operator new).",
         "- *whole-game tour*: stage seconds per wall second of the program playing the tour as",
         "  `make run` does (tests/e2e/whole_game.script and scripts/tours/*.leg, headless, writing",
-        "  its shots), the demonstration feed served on 127.0.0.1 (as for every figure here).",
+        "  its shots), the demonstration feed served on 127.0.0.1 (as for every figure here), on",
+        "  four cores (the run decodes pictures ahead and writes its shots on threads of their own).",
         "- *play of SCRIPT*: wall seconds of the program playing an activity script of tests/e2e",
-        "  headless, writing its shots, against the same play with `--no-render` (no renderer).",
+        "  headless, writing its shots, against the same play with `--no-render` (no renderer),",
+        "  both on the same four cores.",
         "- *resident memory of a window run*: one process with a window (OpenGL under Xvfb) playing",
         "  the tour 50 times (from the main menu after the first pass), every frame stepped without",
         "  pacing and one in 30 drawn (one a second of stage time, and every frame a shot needs), on",

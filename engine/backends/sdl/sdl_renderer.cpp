@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <numbers>
 
@@ -100,6 +101,11 @@ std::optional<Color4> uniformColour(const Image& image) {
     }
   }
   return Color4{px[0], px[1], px[2], px[3]};
+}
+
+// 32-bit pixels 0xXXRRGGBB, as PngEncoder::encodeXrgb and FramePixels take them.
+bool isXrgb(Uint32 format) {
+  return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
 }
 
 bool isUpright(const SDL_FPoint (&p)[4]) {
@@ -489,6 +495,23 @@ bool SdlRenderer::writeLastFrame(const std::string& path) {
   return writeAtDesignSize(kept_.get(), path);
 }
 
+bool SdlRenderer::copyLastFrame(FramePixels& into) {
+  SDL_Surface* frame = options_.target;
+  if (!drewFrame_ || !frame || !isXrgb(frame->format->format) || SDL_LockSurface(frame) != 0) {
+    return false;
+  }
+  const auto width = static_cast<std::size_t>(frame->w);
+  into.width = frame->w;
+  into.height = frame->h;
+  into.xrgb.resize(width * static_cast<std::size_t>(frame->h));
+  const auto* row = static_cast<const std::uint8_t*>(frame->pixels);
+  for (int y = 0; y < frame->h; ++y, row += frame->pitch) {
+    std::memcpy(into.xrgb.data() + width * static_cast<std::size_t>(y), row, width * 4);
+  }
+  SDL_UnlockSurface(frame);
+  return true;
+}
+
 void SdlRenderer::SurfaceFree::operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 
 SDL_Surface* SdlRenderer::readPixels(int width, int height) {
@@ -522,7 +545,7 @@ bool SdlRenderer::writeSurface(SDL_Surface* frame, const std::string& path) {
   std::string_view png;
   Image image;
   const Uint32 format = frame->format->format;
-  if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
+  if (isXrgb(format)) {
     if (SDL_LockSurface(frame) != 0) {
       reporter_.report(LogLevel::error,
                        std::string("renderer: cannot read a frame: ") + SDL_GetError());

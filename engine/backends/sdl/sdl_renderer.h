@@ -77,6 +77,9 @@ class SdlRenderer : public Renderer {
 
   void renderFrame(const DrawList& list) override;
   bool writeLastFrame(const std::string& path) override;
+  // The frame of the surface it draws into (Options::target, ARGB8888 or RGB888); false for
+  // any other renderer.
+  bool copyLastFrame(FramePixels& into) override;
   void keepNextFrame() override { keepNext_ = true; }
   void prepare(const DrawList& list) override;
   bool hasPixels() const override { return true; }
