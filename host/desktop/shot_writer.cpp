@@ -53,9 +53,9 @@ void ShotWriter::work() {
     const std::string path = path_;
     const int line = line_;
     lock.unlock();
-    const std::string_view png = encoder_.encodeXrgb(
-        queued_.xrgb.data(), queued_.width, queued_.height,
-        static_cast<std::size_t>(queued_.width) * sizeof(std::uint32_t));
+    const std::string_view png =
+        encoder_.encodeXrgb(queued_.xrgb.data(), queued_.width, queued_.height,
+                            static_cast<std::size_t>(queued_.width) * sizeof(std::uint32_t));
     std::string reason = "cannot encode a picture of " + std::to_string(queued_.width) + " x " +
                          std::to_string(queued_.height) + " pixels";
     const bool written = !png.empty() && stage::writeFileWhole(path, png, reason);

@@ -46,7 +46,7 @@ class ShotWriter {
   void work();
   void waitUntilIdle(std::unique_lock<std::mutex>& lock);
 
-  stage::FramePixels spare_;  // filled by the caller
+  stage::FramePixels spare_;   // filled by the caller
   stage::FramePixels queued_;  // written by the thread
   std::string path_;
   int line_ = 0;

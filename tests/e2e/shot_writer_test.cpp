@@ -35,8 +35,8 @@ void fill(stage::FramePixels& frame, const stage::Image& image) {
   frame.height = image.height;
   frame.xrgb.clear();
   for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
-    frame.xrgb.push_back(std::uint32_t{image.rgba[i]} << 16 | std::uint32_t{image.rgba[i + 1]} << 8 |
-                         image.rgba[i + 2]);
+    frame.xrgb.push_back(std::uint32_t{image.rgba[i]} << 16 |
+                         std::uint32_t{image.rgba[i + 1]} << 8 | image.rgba[i + 2]);
   }
 }
 
