@@ -44,7 +44,10 @@ bool ScriptDriver::finishShots(ScriptError& error) {
   if (!writer_) return true;
   const std::optional<ShotWriter::Failure> failure = writer_->finish();
   if (!failure) return true;
-  stage_.log().error("renderer: cannot write a frame: %s", failure->reason.c_str());
+  // After the game quit nothing more is traced: the error then reaches stderr only.
+  if (!stage_.isEnded()) {
+    stage_.log().error("renderer: cannot write a frame: %s", failure->reason.c_str());
+  }
   error = {failure->line,
            std::string(commandName(CommandKind::shot)) + ": cannot write " + failure->path};
   return false;

@@ -228,6 +228,15 @@ TEST_F(DriverTest, AShotThatCannotBeWrittenEndsTheRunNamingItsLine) {
   ASSERT_FALSE(r.trace.empty());
   EXPECT_EQ(r.trace.back().at("ev"), "quit");
   EXPECT_EQ(r.trace.back().at("status"), 2);
+
+  // The game quits while the shot is still being written: the run fails all the same, and the
+  // game's quit stays the trace's last event.
+  const ProgramRun quit = run("wait 0.2\nshot taken.png\nkey q\n");
+  EXPECT_EQ(quit.status, 2);
+  EXPECT_NE(quit.err.find(":2: shot: cannot write " + shots() + "/taken.png"), std::string::npos)
+      << quit.err;
+  ASSERT_FALSE(quit.trace.empty());
+  EXPECT_EQ(quit.trace.back().at("ev"), "quit");
 }
 
 TEST_F(DriverTest, WithoutARendererCapturesFailAndShotsAreSkipped) {
