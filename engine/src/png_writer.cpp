@@ -142,15 +142,19 @@ std::string_view PngEncoder::finish(int width, int height, std::uint8_t colourTy
 
 std::string encodePng(const Image& image) { return std::string(PngEncoder().encode(image)); }
 
-bool writePngFile(const std::string& path, const Image& image, std::string& error) {
-  PngEncoder encoder;
-  const std::string_view png = encoder.encode(image);
+bool writeEncodedPng(const std::string& path, std::string_view png, int width, int height,
+                     std::string& error) {
   if (png.empty()) {
-    error = "cannot encode a picture of " + std::to_string(image.width) + " x " +
-            std::to_string(image.height) + " pixels";
+    error = "cannot encode a picture of " + std::to_string(width) + " x " + std::to_string(height) +
+            " pixels";
     return false;
   }
   return writeFileWhole(path, png, error);
+}
+
+bool writePngFile(const std::string& path, const Image& image, std::string& error) {
+  PngEncoder encoder;
+  return writeEncodedPng(path, encoder.encode(image), image.width, image.height, error);
 }
 
 bool writePngFile(const std::string& path, const Image& image) {

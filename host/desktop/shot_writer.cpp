@@ -2,8 +2,6 @@
 
 #include "shot_writer.h"
 
-#include "stage/whole_file.h"
-
 namespace stablestyle::desktop {
 
 ShotWriter::ShotWriter() : thread_([this] { work(); }) {}
@@ -56,9 +54,8 @@ void ShotWriter::work() {
     const std::string_view png =
         encoder_.encodeXrgb(queued_.xrgb.data(), queued_.width, queued_.height,
                             static_cast<std::size_t>(queued_.width) * sizeof(std::uint32_t));
-    std::string reason = "cannot encode a picture of " + std::to_string(queued_.width) + " x " +
-                         std::to_string(queued_.height) + " pixels";
-    const bool written = !png.empty() && stage::writeFileWhole(path, png, reason);
+    std::string reason;
+    const bool written = stage::writeEncodedPng(path, png, queued_.width, queued_.height, reason);
     lock.lock();
     if (!written && !failure_) failure_ = Failure{line, path, reason};
     busy_ = false;

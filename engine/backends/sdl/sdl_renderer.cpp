@@ -12,7 +12,6 @@
 
 #include "stage/texture.h"
 #include "stage/tiny_font.h"
-#include "stage/whole_file.h"
 
 namespace stage::sdl {
 
@@ -569,9 +568,8 @@ bool SdlRenderer::writeSurface(SDL_Surface* frame, const std::string& path) {
     }
     png = encoder_.encode(image);
   }
-  std::string error = "cannot encode a picture of " + std::to_string(frame->w) + " x " +
-                      std::to_string(frame->h) + " pixels";
-  if (!png.empty() && writeFileWhole(path, png, error)) return true;
+  std::string error;
+  if (writeEncodedPng(path, png, frame->w, frame->h, error)) return true;
   reporter_.report(LogLevel::error, "renderer: cannot write a frame: " + error);
   return false;
 }

@@ -52,6 +52,11 @@ class PngEncoder {
 // The PNG file of `image`, as PngEncoder::encode.
 std::string encodePng(const Image& image);
 
+// Writes the PNG file `png` of a picture of `width` x `height` pixels to `path` whole; false
+// (and a reason in `error`) when it could not be written, or could not be encoded (`png` empty).
+bool writeEncodedPng(const std::string& path, std::string_view png, int width, int height,
+                     std::string& error);
+
 // Writes `image` as PNG to `path` whole; false (and a reason in `error`) when it could not be
 // encoded or written.
 bool writePngFile(const std::string& path, const Image& image, std::string& error);
