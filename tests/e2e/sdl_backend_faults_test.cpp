@@ -17,6 +17,10 @@
 #include "stage/draw_list.h"
 #include "stage/texture.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace stage::sdl {
 namespace {
 
@@ -56,18 +60,30 @@ void expectNotDrawnAndReportedOnce(SdlRenderer& renderer, const Reports& reports
                                                     picture->path() + ": " + why});
 }
 
+// Mesa's EGL and its driver keep allocations for the life of the process, and SDL unloads them
+// when its video quits, so that LeakSanitizer can no longer name their module to suppress it:
+// while a GL window lives, the allocations of its thread are left out of the leak check.
+class DisplayLibraryAllocations {
+ public:
+#if defined(__SANITIZE_ADDRESS__)
+  DisplayLibraryAllocations() { __lsan_disable(); }
+  ~DisplayLibraryAllocations() { __lsan_enable(); }
+#endif
+};
+
 // A hidden window of the offscreen video driver with SDL's GL ES 2 renderer; null, with `error`
 // set, where SDL cannot make one.
 class GlWindow {
  public:
   static std::unique_ptr<GlWindow> open(std::string& error) {
+    std::unique_ptr<GlWindow> gl(new GlWindow);
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       error = SDL_GetError();
       return nullptr;
     }
-    std::unique_ptr<GlWindow> gl(new GlWindow);
+    gl->videoStarted_ = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     gl->window_ = SDL_CreateWindow("faults", 0, 0, 960, 640, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
@@ -84,7 +100,7 @@ class GlWindow {
   ~GlWindow() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
   }
@@ -95,6 +111,8 @@ class GlWindow {
 
  private:
   GlWindow() = default;
+  DisplayLibraryAllocations leakCheckOff_;
+  bool videoStarted_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   int maxTextureWidth_ = 0;
