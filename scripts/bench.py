@@ -486,10 +486,8 @@ WHERE_THE_TIME_GOES = [
     "- a picture file is read in one call, and a PNG the libdeflate decoder takes is not opened twice",
     "  more for a header check first.",
     "What keeps the rest out of reach:",
-    "- *tour at 1000x*: met only narrowly on four cores (medians 988 and 1031x in two runs); the",
-    "  frame thread's share is now stepping, drawing the shot frames and the pictures decoded after a",
-    "  scene's first frame. On one core (780x) the shots' deflate, 73 ms of the 0.26 s, cannot be",
-    "  hidden and cannot be made cheaper at libdeflate's fastest level.",
+    "- *tour at 1000x on one core*: the shots' deflate, 73 ms of the 0.26 s, cannot be hidden there",
+    "  and cannot be made cheaper at libdeflate's fastest level.",
     "- *plays within 1.5x*: the budget is half of a play without renderer, 20-28 ms (the process",
     "  start, 14 ms, is in both): the frame thread still decodes the pictures a scene shows",
     "  only after its first frame (the make-up's tools and hands), uploads them as textures (SDL",
@@ -502,6 +500,9 @@ WHERE_THE_TIME_GOES = [
     "  14.6 ms) passes the splash's budget (3.5 ms of a 7 ms decode); loading those three only when",
     "  first used would bring the heavier scenes to about 1.0x (an estimate), still twice the goal:",
     "  first touches of the textures' new memory, the software draw and the game's launch remain.",
+    "  A fresh settings store also waits on the disk: its first writes take 8 fdatasyncs, 3.5 ms on",
+    "  an idle disk and 20-30 ms on a busy one (every launch and play of the suite starts with a new",
+    "  data directory; a store that exists opens without them).",
 ]
 
 
