@@ -65,7 +65,7 @@ void PngEncoder::CompressorFree::operator()(libdeflate_compressor* c) const {
   libdeflate_free_compressor(c);
 }
 
-PngEncoder::PngEncoder() : compressor_(libdeflate_alloc_compressor(kFastestLevel)) {}
+PngEncoder::PngEncoder() = default;
 
 PngEncoder::~PngEncoder() = default;
 
@@ -115,6 +115,8 @@ std::string_view PngEncoder::encodeXrgb(const std::uint32_t* pixels, int width, 
 
 // The file around the rows of `rows_`: signature, header, the rows deflated, end.
 std::string_view PngEncoder::finish(int width, int height, std::uint8_t colourType) {
+  // Made at the first picture: a renderer that never writes one does not hold it.
+  if (!compressor_) compressor_.reset(libdeflate_alloc_compressor(kFastestLevel));
   if (!compressor_) return {};
   const std::size_t channels = colourType == kColourRgb ? 3 : 4;
   const std::size_t rowsSize =
