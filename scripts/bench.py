@@ -481,7 +481,7 @@ WHERE_THE_TIME_GOES = [
     "  `stage::PngEncoder` (no read-back through SDL, no RGBA copy, no fresh megabyte buffers: 50.6 k",
     "  page faults a tour became 16.4 k), 6 ms a shot became 3;",
     "- headless shots are encoded and written on a thread of their own while the script goes on",
-    "  (the driver copies the frame, one shot in flight), and the pictures of each scene are decoded",
+    "  (the driver copies the frame; up to four queued), and the pictures of each scene are decoded",
     "  ahead on the cores the run may use (none when pinned to one core);",
     "- a picture file is read in one call, and a PNG the libdeflate decoder takes is not opened twice",
     "  more for a header check first.",

@@ -1,4 +1,4 @@
-// ShotWriter: one thread, one shot in flight, the frame buffers swapped rather than copied.
+// ShotWriter: one thread, a short queue of shots, frame buffers moved rather than copied.
 
 #include "shot_writer.h"
 
@@ -8,26 +8,23 @@ ShotWriter::ShotWriter() : thread_([this] { work(); }) {}
 
 ShotWriter::~ShotWriter() {
   {
-    std::unique_lock lock(mutex_);
-    waitUntilIdle(lock);
+    std::lock_guard lock(mutex_);
     stopping_ = true;
   }
   changed_.notify_all();
   thread_.join();
 }
 
-void ShotWriter::waitUntilIdle(std::unique_lock<std::mutex>& lock) {
-  changed_.wait(lock, [this] { return !busy_; });
-}
-
 void ShotWriter::submit(const std::string& path, int line) {
   {
     std::unique_lock lock(mutex_);
-    waitUntilIdle(lock);
-    std::swap(spare_, queued_);
-    path_ = path;
-    line_ = line;
-    busy_ = true;
+    changed_.wait(lock, [this] { return queue_.size() < kMostQueued; });
+    queue_.push_back({std::move(spare_), path, line});
+    spare_ = {};
+    if (!written_.empty()) {
+      spare_ = std::move(written_.back());
+      written_.pop_back();
+    }
   }
   changed_.notify_all();
 }
@@ -39,28 +36,35 @@ bool ShotWriter::failed() const {
 
 std::optional<ShotWriter::Failure> ShotWriter::finish() {
   std::unique_lock lock(mutex_);
-  waitUntilIdle(lock);
+  changed_.wait(lock, [this] { return queue_.empty(); });
   return failure_;
 }
 
+// Writes the queue's front shot while the caller may queue more behind it (a deque keeps its
+// elements in place as it grows at the back); stops once the queue is empty and stopping.
 void ShotWriter::work() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] { return busy_ || stopping_; });
-    if (!busy_) return;
-    const std::string path = path_;
-    const int line = line_;
+    changed_.wait(lock, [this] { return !queue_.empty() || stopping_; });
+    if (queue_.empty()) return;
+    const Shot& shot = queue_.front();
     lock.unlock();
-    const std::string_view png =
-        encoder_.encodeXrgb(queued_.xrgb.data(), queued_.width, queued_.height,
-                            static_cast<std::size_t>(queued_.width) * sizeof(std::uint32_t));
-    std::string reason;
-    const bool written = stage::writeEncodedPng(path, png, queued_.width, queued_.height, reason);
+    write(shot);
     lock.lock();
-    if (!written && !failure_) failure_ = Failure{line, path, reason};
-    busy_ = false;
+    written_.push_back(std::move(queue_.front().frame));
+    queue_.pop_front();
     changed_.notify_all();
   }
+}
+
+void ShotWriter::write(const Shot& shot) {
+  const stage::FramePixels& f = shot.frame;
+  const std::string_view png = encoder_.encodeXrgb(
+      f.xrgb.data(), f.width, f.height, static_cast<std::size_t>(f.width) * sizeof(std::uint32_t));
+  std::string reason;
+  if (stage::writeEncodedPng(shot.path, png, f.width, f.height, reason)) return;
+  std::lock_guard lock(mutex_);
+  if (!failure_) failure_ = Failure{shot.line, shot.path, reason};
 }
 
 }  // namespace stablestyle::desktop
