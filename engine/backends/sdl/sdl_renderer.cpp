@@ -24,6 +24,7 @@ struct SdlRenderer::TextureEntry {
   bool opaque = false;   // no translucent pixel: drawn unblended where that looks the same
   bool uniform = false;  // every pixel `colour`: drawn upright as a fill
   Color4 colour;
+  SDL_ScaleMode scaleMode = SDL_ScaleModeNearest;  // the texture's filtering as last set
   std::weak_ptr<int> life;
   std::shared_ptr<DecodePool::Job> decoding;  // set from prepare until the first draw
   TextureEntry() = default;
@@ -186,7 +187,7 @@ void SdlRenderer::drawQuad(const DrawQuad& q, float sx, float sy) {
     drawSolid(q, p);
     return;
   }
-  const TextureEntry* entry = entryFor(*q.texture);
+  TextureEntry* entry = entryFor(*q.texture);
   if (entry->uniform && isUpright(p)) {
     drawAsSolid(q, p, entry->colour);
     return;
@@ -196,7 +197,7 @@ void SdlRenderer::drawQuad(const DrawQuad& q, float sx, float sy) {
     return;
   }
   if (!isRectangle(p) || !copyRect(q, p, *entry)) {
-    appendGeometry(q, p, entry->texture);
+    appendGeometry(q, p, entry);
   }
 }
 
@@ -223,7 +224,7 @@ void SdlRenderer::drawAsSolid(const DrawQuad& q, const SDL_FPoint (&p)[4], Color
 
 // False, having drawn nothing, for a turned or mirrored rectangle much larger than the output:
 // the software renderer turns a copy through a scratch picture of the destination's full size.
-bool SdlRenderer::copyRect(const DrawQuad& q, const SDL_FPoint (&p)[4], const TextureEntry& entry) {
+bool SdlRenderer::copyRect(const DrawQuad& q, const SDL_FPoint (&p)[4], TextureEntry& entry) {
   SDL_Texture* tex = entry.texture;
   const int tw = entry.width, th = entry.height;
   const bool opaque = entry.opaque;
@@ -263,8 +264,14 @@ bool SdlRenderer::copyRect(const DrawQuad& q, const SDL_FPoint (&p)[4], const Te
     SDL_SetTextureBlendMode(tex, unblended ? SDL_BLENDMODE_NONE : blendOf(q));
     if (unblended) ++stats_.unblended;
     const SDL_Rect pixels = pixelRect(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
+    // A texel a pixel: every pixel's centre falls on a texel's centre, where linear filtering
+    // gives that texel's colour; nearest sampling gives the same pixels for far less work.
+    const bool exact = options_.nearestWhereExact && pixels.w == src.w && pixels.h == src.h;
+    useScaleMode(entry, exact ? SDL_ScaleModeNearest : scaledMode());
+    if (exact) ++stats_.exact;
     SDL_RenderCopy(renderer_, tex, &src, &pixels);
   } else {
+    useScaleMode(entry, scaledMode());
     SDL_SetTextureBlendMode(tex, blendOf(q));
     SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, flip);
   }
@@ -282,10 +289,12 @@ void SdlRenderer::fillRect(const DrawQuad& q, const SDL_FPoint (&p)[4]) {
   ++stats_.fills;
 }
 
-void SdlRenderer::appendGeometry(const DrawQuad& q, const SDL_FPoint (&p)[4], SDL_Texture* tex) {
+void SdlRenderer::appendGeometry(const DrawQuad& q, const SDL_FPoint (&p)[4], TextureEntry* entry) {
   Batch& b = *batch_;
   const SDL_BlendMode blend = blendOf(q);
+  SDL_Texture* tex = entry ? entry->texture : nullptr;
   if (!b.vertices.empty() && (b.texture != tex || b.blend != blend)) flushGeometry();
+  if (entry && b.vertices.empty()) useScaleMode(*entry, scaledMode());
   b.texture = tex;
   b.blend = blend;
   const int base = static_cast<int>(b.vertices.size());
@@ -339,6 +348,22 @@ std::vector<SDL_Vertex> SdlRenderer::clipToOutput(std::vector<SDL_Vertex> polygo
     polygon = std::move(kept);
   }
   return polygon;
+}
+
+SDL_ScaleMode SdlRenderer::scaledMode() const {
+  return options_.smoothScaling ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+}
+
+// Sets the filtering of the texture about to be drawn. SDL applies a texture's scale mode to
+// the GL texture at once, while with batching its draws run later: the draws already queued
+// are sent first, so that each keeps the mode it was issued with. The GL renderer binds the
+// texture to set its mode behind its own cache of what is bound; that is harmless only
+// because this texture is the one drawn next (its draw binds it, or finds it bound).
+void SdlRenderer::useScaleMode(TextureEntry& entry, SDL_ScaleMode mode) {
+  if (entry.scaleMode == mode) return;
+  SDL_RenderFlush(renderer_);
+  SDL_SetTextureScaleMode(entry.texture, mode);
+  entry.scaleMode = mode;
 }
 
 void SdlRenderer::flushGeometry() {
@@ -415,7 +440,7 @@ void SdlRenderer::drawText(const std::string& text, float left, float top, float
 }
 
 // An entry whose decode was queued by prepare takes the pool's pixels at its first draw.
-const SdlRenderer::TextureEntry* SdlRenderer::entryFor(const Texture& texture) {
+SdlRenderer::TextureEntry* SdlRenderer::entryFor(const Texture& texture) {
   auto* entry = static_cast<TextureEntry*>(texture.rendererData.get());
   if (entry && entry->life.lock() == life_) {
     if (entry->decoding) {
@@ -480,7 +505,9 @@ void SdlRenderer::upload(Image& image, TextureEntry& entry) {
     entry.texture = nullptr;
     return;
   }
-  if (options_.smoothScaling) SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+  // Right after an upload SDL records no texture as bound: setting the mode here is safe.
+  entry.scaleMode = scaledMode();
+  SDL_SetTextureScaleMode(entry.texture, entry.scaleMode);
 }
 
 bool SdlRenderer::writeLastFrame(const std::string& path) {
