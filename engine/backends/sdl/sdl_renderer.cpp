@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <numbers>
 
 #include "stage/opaque_interior.h"
-#include "stage/png_writer.h"
 #include "stage/texture.h"
 #include "stage/tiny_font.h"
 
@@ -102,6 +102,11 @@ std::optional<Color4> uniformColour(const Image& image) {
     }
   }
   return Color4{px[0], px[1], px[2], px[3]};
+}
+
+// 32-bit pixels 0xXXRRGGBB, as PngEncoder::encodeXrgb and FramePixels take them.
+bool isXrgb(Uint32 format) {
+  return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
 }
 
 bool isUpright(const SDL_FPoint (&p)[4]) {
@@ -507,6 +512,7 @@ void SdlRenderer::upload(Image& image, TextureEntry& entry) {
 
 bool SdlRenderer::writeLastFrame(const std::string& path) {
   if (!drewFrame_) return false;
+  if (options_.target) return writeSurface(options_.target, path);
   if (options_.readsBackAfterPresent) {
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
@@ -519,6 +525,23 @@ bool SdlRenderer::writeLastFrame(const std::string& path) {
     return false;
   }
   return writeAtDesignSize(kept_.get(), path);
+}
+
+bool SdlRenderer::copyLastFrame(FramePixels& into) {
+  SDL_Surface* frame = options_.target;
+  if (!drewFrame_ || !frame || !isXrgb(frame->format->format) || SDL_LockSurface(frame) != 0) {
+    return false;
+  }
+  const auto width = static_cast<std::size_t>(frame->w);
+  into.width = frame->w;
+  into.height = frame->h;
+  into.xrgb.resize(width * static_cast<std::size_t>(frame->h));
+  const auto* row = static_cast<const std::uint8_t*>(frame->pixels);
+  for (int y = 0; y < frame->h; ++y, row += frame->pitch) {
+    std::memcpy(into.xrgb.data() + width * static_cast<std::size_t>(y), row, width * 4);
+  }
+  SDL_UnlockSurface(frame);
+  return true;
 }
 
 void SdlRenderer::SurfaceFree::operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -548,20 +571,35 @@ bool SdlRenderer::writeAtDesignSize(SDL_Surface* frame, const std::string& path)
   return writeSurface(scaled.get(), path);
 }
 
-// The frame's pixels as RGBA, written whole as PNG; a failure is reported.
+// The frame's pixels written whole as PNG: 32-bit pixels 0xXXRRGGBB encoded as they lie, any
+// other format converted to RGBA first; a failure is reported.
 bool SdlRenderer::writeSurface(SDL_Surface* frame, const std::string& path) {
+  std::string_view png;
   Image image;
-  image.width = frame->w;
-  image.height = frame->h;
-  image.rgba.resize(static_cast<std::size_t>(frame->w) * static_cast<std::size_t>(frame->h) * 4);
-  if (SDL_ConvertPixels(frame->w, frame->h, frame->format->format, frame->pixels, frame->pitch,
-                        SDL_PIXELFORMAT_RGBA32, image.rgba.data(), frame->w * 4) != 0) {
-    reporter_.report(LogLevel::error,
-                     std::string("renderer: cannot convert a frame: ") + SDL_GetError());
-    return false;
+  const Uint32 format = frame->format->format;
+  if (isXrgb(format)) {
+    if (SDL_LockSurface(frame) != 0) {
+      reporter_.report(LogLevel::error,
+                       std::string("renderer: cannot read a frame: ") + SDL_GetError());
+      return false;
+    }
+    png = encoder_.encodeXrgb(static_cast<const std::uint32_t*>(frame->pixels), frame->w, frame->h,
+                              static_cast<std::size_t>(frame->pitch));
+    SDL_UnlockSurface(frame);
+  } else {
+    image.width = frame->w;
+    image.height = frame->h;
+    image.rgba.resize(static_cast<std::size_t>(frame->w) * static_cast<std::size_t>(frame->h) * 4);
+    if (SDL_ConvertPixels(frame->w, frame->h, format, frame->pixels, frame->pitch,
+                          SDL_PIXELFORMAT_RGBA32, image.rgba.data(), frame->w * 4) != 0) {
+      reporter_.report(LogLevel::error,
+                       std::string("renderer: cannot convert a frame: ") + SDL_GetError());
+      return false;
+    }
+    png = encoder_.encode(image);
   }
   std::string error;
-  if (writePngFile(path, image, error)) return true;
+  if (writeEncodedPng(path, png, frame->w, frame->h, error)) return true;
   reporter_.report(LogLevel::error, "renderer: cannot write a frame: " + error);
   return false;
 }

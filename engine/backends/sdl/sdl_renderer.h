@@ -23,7 +23,8 @@
 //   - writeLastFrame: the last frame as PNG, read back straight from a surface target; for a
 //     window, the pixels of the back buffer read between drawing and presenting a frame asked
 //     for with keepNextFrame (scaled to the design size), so a capture is what the window
-//     shows; encoded by stage::writePngFile and written whole, so a failed write leaves the
+//     shows; encoded by a stage::PngEncoder kept with the renderer (straight from the frame's
+//     32-bit pixels) and written whole, so a failed write leaves the
 //     file as it was; false (and reported) when the frame was not kept or the file cannot be
 //     written.
 // Leaves out: clipping nodes, shaders, texture atlases; a picture SDL2_image cannot decode
@@ -41,6 +42,7 @@
 #include "sdl/sdl_reporter.h"
 #include "stage/decode_pool.h"
 #include "stage/draw_list.h"
+#include "stage/png_writer.h"
 #include "stage/ports.h"
 
 namespace stage::sdl {
@@ -52,6 +54,9 @@ class SdlRenderer : public Renderer {
     // True when the pixels of a presented frame can still be read back (a software renderer
     // on a surface); a window's back buffer cannot be trusted after present.
     bool readsBackAfterPresent = false;
+    // The surface a software renderer draws into, when there is one: captures encode its
+    // pixels as they are, without reading them back through the renderer first.
+    SDL_Surface* target = nullptr;
     // Linear filtering of scaled pictures (cheap on a GPU; the software renderer is faster
     // with nearest-pixel scaling).
     bool smoothScaling = true;
@@ -81,6 +86,9 @@ class SdlRenderer : public Renderer {
 
   void renderFrame(const DrawList& list) override;
   bool writeLastFrame(const std::string& path) override;
+  // The frame of the surface it draws into (Options::target, ARGB8888 or RGB888); false for
+  // any other renderer.
+  bool copyLastFrame(FramePixels& into) override;
   void keepNextFrame() override { keepNext_ = true; }
   void prepare(const DrawList& list) override;
   bool hasPixels() const override { return true; }
@@ -151,6 +159,7 @@ class SdlRenderer : public Renderer {
   bool drewFrame_ = false;
   bool keepNext_ = false;
   std::unique_ptr<SDL_Surface, SurfaceFree> kept_;  // a window's last frame, when kept
+  PngEncoder encoder_;
   // Turned or mirrored rectangles longer than this (pixels) go through geometry instead, and
   // geometry with a corner farther out than clipBeyond_ is clipped to the output first.
   float turnedCopyLimit_ = 0, clipBeyond_ = 0;
