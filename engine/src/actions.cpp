@@ -245,8 +245,9 @@ void Animate::update(float t) {
   if (!sprite || !animation_ || animation_->frames().empty()) return;
   const auto& frames = animation_->frames();
   const long units = static_cast<long>(frames.size()) * std::max(1u, animation_->loops());
-  const long unit = std::clamp(static_cast<long>(std::floor(static_cast<double>(t) * units + 1e-4)),
-                               0L, units - 1);
+  const long unit = std::clamp(
+      static_cast<long>(std::floor(static_cast<double>(t) * static_cast<double>(units) + 1e-4)), 0L,
+      units - 1);
   const long frame = unit % static_cast<long>(frames.size());
   if (frame == shown_) return;
   shown_ = frame;

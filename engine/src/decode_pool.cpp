@@ -10,7 +10,7 @@ namespace stage {
 
 class DecodePool::Job {
  public:
-  explicit Job(std::string path) : path(std::move(path)) {}
+  explicit Job(std::string file) : path(std::move(file)) {}
   enum State { queued, running, done, cancelled };
   // Moves a queued job to `to`; false when someone else claimed or cancelled it first.
   bool claim(State to) {

@@ -145,8 +145,8 @@ void GamePlaySceneCleaning::chooseColour(int swatch) {
   if (auto* paint = dynamic_cast<stage::Sprite*>(paintLayer)) {
     paint->setTexture(paintPicture(swatch));
   }
-  if (auto* brush = dynamic_cast<stage::Sprite*>(toolButtons[kBrushTool])) {
-    brush->setTexture(brushPicture(swatch));
+  if (auto* brushButton = dynamic_cast<stage::Sprite*>(toolButtons[kBrushTool])) {
+    brushButton->setTexture(brushPicture(swatch));
   }
   TimedSteps(this).after(1.0, [this] { colourChosen(); }).after(1.0, [this] { armBrush(); }).run();
 }

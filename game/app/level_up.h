@@ -27,6 +27,7 @@ class LevelUp : public stage::Layer, public Music {
                                                 stage::Node* layer, int number);
   explicit LevelUp(stage::Stage& stage) : Music(stage) {}
 
+  using stage::Layer::init;
   bool init(stage::Menu* menu, stage::Node* layer, int number);
   // Starts the celebration; the buttons answer from its last step on (1.48 s).
   void showLevel();

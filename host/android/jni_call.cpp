@@ -30,9 +30,10 @@ int decodeUtf8(const std::string& text, std::size_t i, char32_t& code) {
                : (first >> 4) == 14 ? 3
                : (first >> 3) == 30 ? 4
                                     : 0;
-  if (length == 0 || i + length > text.size()) return 0;
+  const auto count = static_cast<std::size_t>(length);
+  if (length == 0 || i + count > text.size()) return 0;
   code = length == 1 ? first : first & (0x7F >> length);
-  for (int k = 1; k < length; ++k) {
+  for (std::size_t k = 1; k < count; ++k) {
     if ((byte(i + k) & 0xC0) != 0x80) return 0;
     code = (code << 6) | (byte(i + k) & 0x3F);
   }

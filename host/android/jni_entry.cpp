@@ -68,7 +68,7 @@ void JNICALL nativeInit(JNIEnv* env, jclass) {
 }
 
 jboolean JNICALL nativeStart(JNIEnv* env, jclass, jstring assetRoot, jstring writableDir) {
-  return guarded(env, "nativeStart", JNI_FALSE, [&]() -> jboolean {
+  return guarded<jboolean>(env, "nativeStart", JNI_FALSE, [&]() -> jboolean {
     stage::Application* app = stablestyle::nativeApplication();
     if (app == nullptr) return JNI_FALSE;  // nativeInit has not run
     Library& lib = library();
@@ -88,7 +88,7 @@ void JNICALL nativeSurfaceChanged(JNIEnv* env, jclass, jint width, jint height) 
 }
 
 jboolean JNICALL nativeFrame(JNIEnv* env, jclass) {
-  return guarded(env, "nativeFrame", JNI_FALSE, [] {
+  return guarded<jboolean>(env, "nativeFrame", JNI_FALSE, []() -> jboolean {
     NativeRun* run = library().run.get();
     return run && run->frame() ? JNI_TRUE : JNI_FALSE;
   });

@@ -3,7 +3,7 @@
 #if defined(STAGE_PHONE_SDL_IMAGE)
 #include "sdl/sdl_image_decoder.h"
 #else
-#include "headless/headless_platform.h"
+#include "png/png_file_decoder.h"
 #endif
 
 namespace stage::android {
@@ -12,7 +12,7 @@ std::unique_ptr<ImageDecoder> makePhoneDecoder() {
 #if defined(STAGE_PHONE_SDL_IMAGE)
   return std::make_unique<sdl::SdlImageDecoder>();
 #else
-  return std::make_unique<headless::PictureSizeReader>();
+  return std::make_unique<png::PngFileDecoder>();
 #endif
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The picture decoder of the phone library: the one place that chooses it.
 //   - with SDL2_image (STAGE_PHONE_SDL_IMAGE: the desktop build, or a phone project that builds
-//     SDL2 and SDL2_image for its ABI), SdlImageDecoder: sizes and RGBA pixels;
-//   - without, the header reader: sizes only, so the renderer draws no picture and reports
-//     each one it cannot use.
+//     SDL2 and SDL2_image for its ABI), SdlImageDecoder: libdeflate for the PNG files it takes,
+//     SDL2_image for the rest (other PNG variants, JPEG);
+//   - without, PngFileDecoder: libdeflate alone, which takes every picture of the asset pack; a
+//     picture it leaves (a JPEG, say) is not drawn and is reported.
 
 #include <memory>
 

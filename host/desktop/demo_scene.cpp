@@ -45,7 +45,7 @@ class Backdrop : public stage::Node {
   void draw(stage::DrawList& out, const stage::Affine& world, Color4 color) const override {
     constexpr int kBands = 12;
     for (int i = 0; i < kBands; ++i) {  // sky, lighter towards the horizon
-      const float y0 = 180 + 460.0f * i / kBands;
+      const float y0 = 180 + 460.0f * static_cast<float>(i) / kBands;
       const Color4 c = mix({196, 232, 255, 255}, {110, 180, 250, 255}, float(i) / (kBands - 1));
       square(out, world, {{0, y0}, {960, 460.0f / kBands + 1}}, 0, withAlpha(c, color));
     }
@@ -57,7 +57,8 @@ class Backdrop : public stage::Node {
     square(out, world, {{745, 485}, {80, 80}}, 0, withAlpha({255, 236, 140, 255}, color));
     const Color4 petals[] = {{255, 120, 170, 255}, {255, 255, 255, 255}, {190, 140, 255, 255}};
     for (int i = 0; i < 14; ++i) {
-      const float x = 30 + 68.0f * i, y = 30 + 70.0f * ((i * 7) % 3) / 2;
+      const float x = 30 + 68.0f * static_cast<float>(i),
+                  y = 30 + 70.0f * static_cast<float>((i * 7) % 3) / 2;
       square(out, world, {{x, y}, {22, 22}}, 45, withAlpha(petals[i % 3], color));
       square(out, world, {{x + 6, y + 6}, {10, 10}}, 0, withAlpha({255, 220, 80, 255}, color));
     }

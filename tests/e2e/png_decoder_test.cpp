@@ -1,6 +1,7 @@
 // The libdeflate PNG decoder: every picture of the asset pack decodes to the very pixels (and
-// the same opacity) that SDL2_image gives, and every file it does not take exactly as the
-// format says is left to SDL2_image, so that such files behave as before.
+// the same opacity) that SDL2_image gives, also through the file decoder that a build without
+// SDL2_image (the phone's) draws with, and every file it does not take exactly as the format
+// says is left to SDL2_image, so that such files behave as before.
 
 #include "png/png_decoder.h"
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "png/png_file_decoder.h"
 #include "sdl/sdl_image_decoder.h"
 #include "support/temp_dir.h"
 
@@ -30,19 +32,16 @@ TEST(PngDecoder, EveryPictureOfThePackDecodesAsSdlImageDecodesIt) {
   ASSERT_GT(paths.size(), 100u) << "the asset pack is built";
   int taken = 0;
   for (const auto& path : paths) {
-    const std::string bytes = stagetest::readFile(path);
-    Image fast;
-    const auto result =
-        decodePng(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), fast);
-    EXPECT_EQ(result, PngResult::decoded) << path;
-    if (result != PngResult::decoded) continue;
+    const auto fast = PngFileDecoder().decode(path);
+    EXPECT_TRUE(fast) << path << ": left to a general decoder";
+    if (!fast) continue;
     ++taken;
     const auto reference = sdl::SdlImageDecoder(sdl::SdlImageDecoder::Png::sdlImage).decode(path);
     ASSERT_TRUE(reference) << path;
-    EXPECT_EQ(fast.width, reference->width) << path;
-    EXPECT_EQ(fast.height, reference->height) << path;
-    EXPECT_EQ(fast.opaque, reference->opaque) << path;
-    EXPECT_TRUE(fast.rgba == reference->rgba) << path << ": other pixels";
+    EXPECT_EQ(fast->width, reference->width) << path;
+    EXPECT_EQ(fast->height, reference->height) << path;
+    EXPECT_EQ(fast->opaque, reference->opaque) << path;
+    EXPECT_TRUE(fast->rgba == reference->rgba) << path << ": other pixels";
   }
   EXPECT_EQ(taken, static_cast<int>(paths.size()));
 }
@@ -133,6 +132,32 @@ TEST(PngDecoder, LeavesToTheGeneralDecoderWhatItDoesNotTakeExactly) {
   Image image;
   EXPECT_EQ(decodeText(kSignature + ihdr(2, 2, 8, 2) + chunk("tEXt", "a\0b") + data + end, image),
             PngResult::decoded);
+}
+
+// Without SDL2_image nothing else decodes: what libdeflate leaves is no picture, and a header
+// over the texture limit is refused before the file is read whole.
+TEST(PngFileDecoder, GivesNoPixelsOfAFileItDoesNotTake) {
+  const stagetest::TempDir dir;
+  const std::string data = chunk("IDAT", zlib(rows()));
+  const std::string whole = kSignature + ihdr(2, 2, 8, 2) + data + chunk("IEND", "");
+  struct Case {
+    const char* what;
+    std::string file;
+    bool decoded;
+  } cases[] = {
+      {"a whole PNG", whole, true},
+      {"a cut PNG", whole.substr(0, whole.size() - 6), false},
+      {"interlaced", kSignature + ihdr(2, 2, 8, 2, 1) + data + chunk("IEND", ""), false},
+      {"a JPEG", std::string("\xff\xd8\xff\xe0", 4) + std::string(60, '\0'), false},
+      {"a side over the texture limit", kSignature + ihdr(4097, 1, 8, 2) + data + chunk("IEND", ""),
+       false},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir.file("picture.png");
+    stagetest::writeFile(path, c.file);
+    EXPECT_EQ(PngFileDecoder().decode(path).has_value(), c.decoded) << c.what;
+  }
+  EXPECT_FALSE(PngFileDecoder().decode(dir.file("none.png"))) << "a missing file";
 }
 
 }  // namespace

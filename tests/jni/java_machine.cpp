@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <mutex>
 #include <sstream>
@@ -47,7 +48,11 @@ jint JNICALL collectMachineOutput(FILE* stream, const char* format, va_list args
 JavaVM* sharedMachine() {
   static JavaVM* const machine = []() -> JavaVM* {
     std::string classPath = std::string("-Djava.class.path=") + STAGE_JNI_TEST_CLASSES;
-    std::string libraryPath = std::string("-Djava.library.path=") + STAGE_PHONE_LIBRARY_DIR;
+    // STABLESTYLE_PHONE_LIBRARY_DIR plays another build of the library (the phone's own
+    // configuration, scripts/check-phone-build.sh) through the same tests.
+    const char* otherLibrary = std::getenv("STABLESTYLE_PHONE_LIBRARY_DIR");
+    std::string libraryPath = std::string("-Djava.library.path=") +
+                              (otherLibrary != nullptr ? otherLibrary : STAGE_PHONE_LIBRARY_DIR);
     std::string checks = "-Xcheck:jni";  // the machine checks every JNI call of ours
     std::string noSignals = "-Xrs";
     std::string output = "vfprintf";

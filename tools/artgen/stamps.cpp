@@ -45,8 +45,8 @@ std::string decode(std::string file) {
 
 std::uint64_t hashBytes(const std::string& bytes, std::uint64_t seed) {
   std::uint64_t hash = seed;
-  for (unsigned char c : bytes) {
-    hash ^= c;
+  for (char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
     hash *= 1099511628211ull;
   }
   return hash;

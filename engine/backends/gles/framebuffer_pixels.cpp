@@ -3,14 +3,16 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cstddef>
 
 namespace stage::gles {
 
 Image readFramebuffer(int width, int height) {
-  Image frame{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4), true};
+  const std::ptrdiff_t row = std::ptrdiff_t{width} * 4;
+  Image frame{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(row * height)),
+              true};
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, frame.rgba.data());
-  const std::size_t row = std::size_t(width) * 4;
   for (int y = 0; y < height / 2; ++y) {
     std::swap_ranges(frame.rgba.begin() + y * row, frame.rgba.begin() + (y + 1) * row,
                      frame.rgba.begin() + (height - 1 - y) * row);

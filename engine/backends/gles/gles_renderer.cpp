@@ -112,16 +112,24 @@ GLuint makeTexture(int width, int height, const std::uint8_t* rgba, bool smooth,
 
 float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 
+// Byte offset of pixel (x, y) in RGBA rows `width` pixels wide; with x = 0 and y = the height,
+// the bytes of the whole picture.
+std::size_t pixelOffset(int width, int x, int y) {
+  return (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+          static_cast<std::size_t>(x)) *
+         4;
+}
+
 // The pixels of `image` at `width` x `height`, each taken from the nearest source pixel.
 Image scaledTo(const Image& image, int width, int height) {
   if (image.width == width && image.height == height) return image;
-  Image out{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4), true};
+  Image out{width, height, std::vector<std::uint8_t>(pixelOffset(width, 0, height)), true};
   for (int y = 0; y < height; ++y) {
     const int sy = std::min(image.height - 1, (2 * y + 1) * image.height / (2 * height));
     for (int x = 0; x < width; ++x) {
       const int sx = std::min(image.width - 1, (2 * x + 1) * image.width / (2 * width));
-      std::copy_n(&image.rgba[(std::size_t(sy) * image.width + sx) * 4], 4,
-                  &out.rgba[(std::size_t(y) * width + x) * 4]);
+      std::copy_n(&image.rgba[pixelOffset(image.width, sx, sy)], 4,
+                  &out.rgba[pixelOffset(width, x, y)]);
     }
   }
   return out;
@@ -196,7 +204,7 @@ bool GlesRenderer::ensureContext() {
   std::vector<GLushort> indices;
   indices.reserve(kQuadsPerBatch * 6);
   for (std::size_t q = 0; q < kQuadsPerBatch; ++q) {
-    for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(static_cast<GLushort>(q * 4 + i));
+    for (unsigned i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(static_cast<GLushort>(q * 4 + i));
   }
   glGenBuffers(1, &c.indexBuffer);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.indexBuffer);
@@ -393,8 +401,10 @@ void GlesRenderer::drawText(const std::string& text, float left, float top, floa
     const Glyph& g = glyphFor(ch);
     for (int row = 0; row < kGlyphHeight; ++row) {
       for (int col = 0; col < kGlyphWidth; ++col) {
-        if (g[row] & (1 << (kGlyphWidth - 1 - col))) {
-          addSolidBox({{x + col * dx, y - (row + 1) * dy}, {dx, dy}}, color);
+        if (dotAt(g, row, col)) {
+          addSolidBox(
+              {{x + static_cast<float>(col) * dx, y - static_cast<float>(row + 1) * dy}, {dx, dy}},
+              color);
         }
       }
     }

@@ -14,9 +14,9 @@ namespace {
 
 constexpr std::streamsize kHeaderBytes = 4096;
 
-std::uint32_t bigEndian(const std::string& b, std::size_t at, int bytes) {
+std::uint32_t bigEndian(const std::string& b, std::size_t at, std::size_t bytes) {
   std::uint32_t v = 0;
-  for (int i = 0; i < bytes; ++i) v = (v << 8) | static_cast<std::uint8_t>(b[at + i]);
+  for (std::size_t i = 0; i < bytes; ++i) v = (v << 8) | static_cast<std::uint8_t>(b[at + i]);
   return v;
 }
 

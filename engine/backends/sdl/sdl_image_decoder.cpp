@@ -8,12 +8,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "headless/headless_platform.h"
-#include "png/png_decoder.h"
+#include "png/png_file_decoder.h"
 #include "stage/picture_file.h"
 
 namespace stage::sdl {
@@ -66,16 +64,6 @@ bool allOpaque(const Image& image) {
   return true;
 }
 
-// The whole file, or nothing when it cannot be read.
-std::optional<std::vector<std::uint8_t>> readWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
-}
-
 }  // namespace
 
 std::optional<Size> SdlImageDecoder::size(const std::string& path) {
@@ -96,12 +84,7 @@ std::optional<Image> SdlImageDecoder::decode(const std::string& path) {
   const auto header = size(path);
   if (!header || !fitsInATexture(*header)) return std::nullopt;
   if (png_ == Png::libdeflate) {
-    if (const auto bytes = readWhole(path)) {
-      Image image;
-      if (png::decodePng(bytes->data(), bytes->size(), image) == png::PngResult::decoded) {
-        return image;
-      }
-    }
+    if (auto image = png::decodePngFile(path)) return image;
   }
   SDL_Surface* loaded = IMG_Load(path.c_str());
   if (!loaded) return std::nullopt;

@@ -220,10 +220,12 @@ bool SdlRenderer::copyRect(const DrawQuad& q, const SDL_FPoint (&p)[4], const Te
   SDL_Texture* tex = entry.texture;
   const int tw = entry.width, th = entry.height;
   const bool opaque = entry.opaque;
-  const SDL_Rect src{static_cast<int>(std::lround(q.uv.minX() * tw)),
-                     static_cast<int>(std::lround(q.uv.minY() * th)),
-                     static_cast<int>(std::lround(q.uv.size.width * tw)),
-                     static_cast<int>(std::lround(q.uv.size.height * th))};
+  // Picture sides are far below 2^24, so as floats they are exact.
+  const float fw = static_cast<float>(tw), fh = static_cast<float>(th);
+  const SDL_Rect src{static_cast<int>(std::lround(q.uv.minX() * fw)),
+                     static_cast<int>(std::lround(q.uv.minY() * fh)),
+                     static_cast<int>(std::lround(q.uv.size.width * fw)),
+                     static_cast<int>(std::lround(q.uv.size.height * fh))};
   if (src.w <= 0 || src.h <= 0) {
     ++stats_.skipped;
     return true;
@@ -394,8 +396,9 @@ void SdlRenderer::drawText(const std::string& text, float left, float top, float
     const Glyph& g = glyphFor(ch);
     for (int row = 0; row < kGlyphHeight; ++row) {
       for (int col = 0; col < kGlyphWidth; ++col) {
-        if (g[row] & (1 << (kGlyphWidth - 1 - col))) {
-          dots.push_back({x + col * px, y + row * px, px, px});
+        if (dotAt(g, row, col)) {
+          dots.push_back(
+              {x + static_cast<float>(col) * px, y + static_cast<float>(row) * px, px, px});
         }
       }
     }

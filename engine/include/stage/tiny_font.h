@@ -5,6 +5,7 @@
 // Leaves out: kerning, wrapping, other scripts.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace stage {
@@ -16,5 +17,10 @@ inline constexpr int kGlyphHeight = 7;
 using Glyph = std::array<std::uint8_t, kGlyphHeight>;
 
 const Glyph& glyphFor(char c);
+
+// Whether the pixel at `row` (0..6 from the top) and `col` (0..4 from the left) is set.
+constexpr bool dotAt(const Glyph& glyph, int row, int col) {
+  return (glyph[static_cast<std::size_t>(row)] & (1 << (kGlyphWidth - 1 - col))) != 0;
+}
 
 }  // namespace stage
