@@ -25,11 +25,6 @@ using namespace activity_names;
 
 namespace {
 
-stage::Size visibleSize(const stage::Stage& stage) {
-  const stage::View* view = stage.view();
-  return view != nullptr ? view->visibleSize() : stage::Size{960, 640};
-}
-
 // The target's box in the space of the held object's parent: a target may sit inside another
 // node (the bee inside the backdrop), whose space is the scene's only while its picture is
 // exactly the screen's size.
@@ -66,7 +61,7 @@ bool ActivityScene::initWithPhysicsWorld(stage::PhysicsWorld* world) {
 
 void ActivityScene::setPhyWorld(stage::PhysicsWorld* world) {
   physicsWorld = world;
-  const stage::Size size = visibleSize(stage());
+  const stage::Size size = visibleSize();
   auto edgeNode = stage::Node::create();
   edgeNode->setName(kEdgeNode);
   edgeNode->setPosition(size.width / 2, size.height / 2);
@@ -282,6 +277,12 @@ void ActivityScene::onTouchEnded(stage::Touch* touch) {
 
 void ActivityScene::onTouchCancelled(stage::Touch* touch) { onTouchEnded(touch); }
 
+void ActivityScene::touchMovePlay(stage::Vec2 scenePoint) {
+  moveHeldObjects(heldObjects, scenePoint);
+}
+
+void ActivityScene::touchUpPlay(stage::Vec2) { liftHeldObjects(heldObjects); }
+
 void ActivityScene::onAcceleration(const stage::Acceleration&) {}
 
 void ActivityScene::playRoot(const std::string& animation, bool loop) {
@@ -338,19 +339,24 @@ bool HeldObject::rubDone() const {
 bool ActivityScene::pickHeldObject(std::span<HeldObject* const> objects, stage::Vec2 worldPoint) {
   for (HeldObject* object : objects) {
     if (!object->enabled || !object->node->hitTest(worldPoint)) continue;
-    playEffect(music_names::kSelectionSound, false);
-    if (!object->pickAnimation.empty()) playRootFromStop(object->pickAnimation);
-    if (object->tapOnly) {
-      object->onPicked();
-      continue;
-    }
-    if (object->heldScale) object->node->setScale(*object->heldScale);
-    if (object->heldRotation) object->node->setRotation(*object->heldRotation);
-    if (object->onPicked) object->onPicked();
-    object->held = true;
-    return true;
+    if (pickUp(*object, convertToNodeSpace(worldPoint))) return true;
   }
   return false;
+}
+
+bool ActivityScene::pickUp(HeldObject& object, stage::Vec2 scenePoint) {
+  if (object.pickSound != nullptr) playEffect(object.pickSound, false);
+  if (!object.pickAnimation.empty()) playRootFromStop(object.pickAnimation);
+  if (object.tapOnly) {
+    object.onPicked();
+    return false;
+  }
+  if (object.heldScale) object.node->setScale(*object.heldScale);
+  if (object.heldRotation) object.node->setRotation(*object.heldRotation);
+  if (object.pickedUnderFinger) object.node->setPosition(scenePoint);
+  if (object.onPicked) object.onPicked();
+  object.held = true;
+  return true;
 }
 
 void ActivityScene::moveHeldObjects(std::span<HeldObject* const> objects, stage::Vec2 p) {

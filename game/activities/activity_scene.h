@@ -75,9 +75,10 @@ class ActivityScene : public stage::Layer, public loadAd {
   virtual void startPlay() = 0;
   // The activity's part of a touch-down, after the frame's tests; returns whether it claims.
   virtual bool touchDownPlay(stage::Vec2 scenePoint, stage::Vec2 worldPoint) = 0;
-  // The activity's part of a move and of a lift (after the sparkle has followed or stopped).
-  virtual void touchMovePlay(stage::Vec2 scenePoint) = 0;
-  virtual void touchUpPlay(stage::Vec2 scenePoint) = 0;
+  // The activity's part of a move and of a lift (after the sparkle has followed or stopped): by
+  // default the move and the lift of `heldObjects`.
+  virtual void touchMovePlay(stage::Vec2 scenePoint);
+  virtual void touchUpPlay(stage::Vec2 scenePoint);
   virtual void cameraTap() {}
 
   // Plays `animation` of the scene file's root timeline; from a stop, once.
@@ -99,10 +100,14 @@ class ActivityScene : public stage::Layer, public loadAd {
 
   // --- held objects, moved by the scene's drag rules ---------------------------------------
   // The pick step of a touch-down at `worldPoint`: the first armed object, in the given order,
-  // that the point hits (Node::hitTest) is picked (the selection sound, its pick animation, held
-  // scale and rotation, its pick hook) and held; a tap-only object runs its hook and the step goes
-  // on. Whether one is held.
+  // that the point hits (Node::hitTest) is picked up; the step goes on past a tap-only object.
+  // Whether one is held.
   bool pickHeldObject(std::span<HeldObject* const> objects, stage::Vec2 worldPoint);
+  // The one pick rule, also of an object chosen elsewhere (the item grid's thumbnails): its pick
+  // sound and animation, then a tap-only object runs its hook and holds nothing (false); any
+  // other takes its held scale and rotation, goes under the finger at `scenePoint` when it is
+  // picked so, runs its pick hook and is held (true).
+  bool pickUp(HeldObject& object, stage::Vec2 scenePoint);
   // A move event: for every object held when it came, in the given order, the drag rule and then
   // the target test, which also runs for an object that the drag rule has just sent home.
   void moveHeldObjects(std::span<HeldObject* const> objects, stage::Vec2 p);
@@ -142,6 +147,9 @@ class ActivityScene : public stage::Layer, public loadAd {
   bool playable = true;
   stage::ParticleSystem* touchSparkle = nullptr;
   stage::ParticleSystem* finishBurst = nullptr;
+  // The scene's held objects in the order of its move blocks (each one's drag rule and target
+  // test); the default move and lift run over them.
+  std::vector<HeldObject*> heldObjects;
 
  private:
   void registerListeners();

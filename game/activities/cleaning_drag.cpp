@@ -112,14 +112,11 @@ void GamePlaySceneCleaning::setUpHeldObjects() {
   pickOrder.push_back(&brush);
   for (HeldObject& piece : rubbish) rubbishPicks.push_back(&piece);
 
+  // The order of the target tests.
   heldObjects = {&items[0], &items[1], &tools[kNailTool], &secondNail, &tools[kHammerTool], &brush};
   for (HeldObject& piece : rubbish) heldObjects.push_back(&piece);
   for (int tool : {kDustTool, kWebTool, kSprayTool}) heldObjects.push_back(&tools[tool]);
 }
-
-void GamePlaySceneCleaning::touchMovePlay(stage::Vec2 p) { moveHeldObjects(heldObjects, p); }
-
-void GamePlaySceneCleaning::touchUpPlay(stage::Vec2) { liftHeldObjects(heldObjects); }
 
 void GamePlaySceneCleaning::restoreItem() {
   busy = false;

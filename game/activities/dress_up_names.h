@@ -29,7 +29,6 @@ inline constexpr int kLegCategory = 3;
 
 // --- timelines and animations ------------------------------------------------------------------
 inline constexpr const char* kHandFile = "DressUpHandIndi.csb";
-inline constexpr const char* kButtonAnimation = "ButtonAni";
 inline constexpr const char* kHandAnimation = "HandAni";  // + category
 inline constexpr const char* kHandEmpty = "HandEmpty";    // + category
 // The pony's animation of a placement, by category.

@@ -18,15 +18,6 @@ using item_grid_names::indexed;
 GamePlayScenceDressUp::GamePlayScenceDressUp(stage::Stage& stage)
     : ItemGridScene(stage, kDressUpFrame, kDressUpGrid) {}
 
-std::shared_ptr<stage::Scene> GamePlayScenceDressUp::scene(stage::Stage& stage) {
-  return makeScene<GamePlayScenceDressUp>(stage);
-}
-
-std::shared_ptr<GamePlayScenceDressUp> GamePlayScenceDressUp::create(stage::Stage& stage,
-                                                                     stage::PhysicsWorld* world) {
-  return makeLayer<GamePlayScenceDressUp>(stage, world);
-}
-
 std::vector<std::string> GamePlayScenceDressUp::requiredNodes() const {
   std::vector<std::string> paths = ItemGridScene::requiredNodes();
   for (const char* name : {kHandPointerNode, kItemCarrierNode, kShineStarsNode}) {
@@ -62,23 +53,18 @@ void GamePlayScenceDressUp::lookUpNodes() {
   }
 }
 
-// The carrier is a held object that never flies home: letting go, or the top band, puts it
-// away; the drop zone of the picked item's category is its target.
+// The carrier is a held object that never flies home: a thumbnail pick shows the item under the
+// finger (silently), letting go, or the top band, puts it away; the drop zone of the picked
+// item's category is its target.
 void GamePlayScenceDressUp::setUpCarrier() {
   carrier.node = itemCarrier;
   carrier.fliesHome = false;
+  carrier.pickSound = nullptr;
+  carrier.pickedUnderFinger = true;
+  carrier.onPicked = [this] { showPickedItem(); };
   carrier.onLetGo = [this] { putAway(); };
   carrier.onReached = [this] { reachZone(); };
-}
-
-void GamePlayScenceDressUp::startPlay() {
-  TimedSteps(this)
-      .after(1.5,
-             [this] {
-               rootTimeline->play(kButtonAnimation, true);
-               enableCategories();
-             })
-      .run();
+  heldObjects = {&carrier};
 }
 
 // --- touch-down --------------------------------------------------------------------------------
@@ -88,33 +74,23 @@ void GamePlayScenceDressUp::startPlay() {
 bool GamePlayScenceDressUp::touchDownPlay(stage::Vec2 p, stage::Vec2 worldPoint) {
   if (snapshotButtonTaps(worldPoint)) return false;
   restartSparkleAt(p);
-  if (gridTaps(p, worldPoint)) return false;
+  if (gridTaps(worldPoint)) return false;
   thumbnailPick(p, worldPoint);
   return true;
 }
 
-void GamePlayScenceDressUp::pickItem(stage::Vec2 p) {
+HeldObject& GamePlayScenceDressUp::itemHolder() { return carrier; }
+
+void GamePlayScenceDressUp::showPickedItem() {
   if (auto* picture = dynamic_cast<stage::Sprite*>(itemCarrier)) {
     picture->setTexture(thumbnail(selectedCategory, selectedItem + 1));
   }
-  itemCarrier->setPosition(p);
   itemCarrier->setVisible(true);
   carrier.target = dropZones[selectedCategory];
-  carrier.held = true;
   handTimeline->play(indexed(kHandAnimation, selectedCategory), true);
 }
 
 // --- carrying ----------------------------------------------------------------------------------
-
-void GamePlayScenceDressUp::touchMovePlay(stage::Vec2 p) {
-  HeldObject* const moving[] = {&carrier};
-  moveHeldObjects(moving, p);
-}
-
-void GamePlayScenceDressUp::touchUpPlay(stage::Vec2) {
-  HeldObject* const lifting[] = {&carrier};
-  liftHeldObjects(lifting);
-}
 
 void GamePlayScenceDressUp::putAway() {
   itemCarrier->setVisible(false);

@@ -5,7 +5,6 @@
 // menu; the camera photographs the pony. There is no next button and no end.
 
 #include <array>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,8 +14,6 @@
 namespace stage {
 class Node;
 class ParticleSystem;
-class PhysicsWorld;
-class Scene;
 class Stage;
 class Sprite;
 class Timeline;
@@ -27,26 +24,19 @@ namespace stablestyle {
 class GamePlayScenceDressUp : public ItemGridScene {
  public:
   explicit GamePlayScenceDressUp(stage::Stage& stage);
-  // A new scene with a physics world holding a new dress-up layer.
-  static std::shared_ptr<stage::Scene> scene(stage::Stage& stage);
-  // A new dress-up layer for `world`, or null when its set-up fails.
-  static std::shared_ptr<GamePlayScenceDressUp> create(stage::Stage& stage,
-                                                       stage::PhysicsWorld* world);
 
   bool isCarrying() const { return carrier.held; }
 
  protected:
   std::vector<std::string> requiredNodes() const override;
   void initActivity() override;
-  void startPlay() override;
   bool touchDownPlay(stage::Vec2 scenePoint, stage::Vec2 worldPoint) override;
-  void touchMovePlay(stage::Vec2 scenePoint) override;
-  void touchUpPlay(stage::Vec2 scenePoint) override;
-  void pickItem(stage::Vec2 scenePoint) override;
+  HeldObject& itemHolder() override;
 
  private:
   void lookUpNodes();
   void setUpCarrier();
+  void showPickedItem();
   void putAway();
   void reachZone();
   // The rows after contact: the placement 0.5 s later, the settle step 1.0 s after it.

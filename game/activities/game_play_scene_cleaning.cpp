@@ -17,15 +17,6 @@ using namespace cleaning_names;
 GamePlaySceneCleaning::GamePlaySceneCleaning(stage::Stage& stage)
     : ActivityScene(stage, kCleaningFrame) {}
 
-std::shared_ptr<stage::Scene> GamePlaySceneCleaning::scene(stage::Stage& stage) {
-  return makeScene<GamePlaySceneCleaning>(stage);
-}
-
-std::shared_ptr<GamePlaySceneCleaning> GamePlaySceneCleaning::create(stage::Stage& stage,
-                                                                     stage::PhysicsWorld* world) {
-  return makeLayer<GamePlaySceneCleaning>(stage, world);
-}
-
 // Every node that lookUpNodes() takes, as a path below the scene root.
 std::vector<std::string> GamePlaySceneCleaning::requiredNodes() const {
   std::vector<std::string> paths;
@@ -70,9 +61,7 @@ void GamePlaySceneCleaning::lookUpNodes() {
   }
   for (int i = 0; i < kToolCount; ++i) toolButtons[i] = sceneRoot->lookup(indexed(kToolNode, i));
   for (int i = 0; i < 2; ++i) nails[i] = sceneRoot->lookup(indexed(kNailNode, i));
-  colourGrid = sceneRoot->lookup(kColourGridNode);
-  for (int j = 0; j < kSwatchCount; ++j)
-    colourSwatches[j] = colourGrid->lookup(indexed(kSwatchNode, j));
+  colourGrid.lookUp(sceneRoot->lookup(kColourGridNode), kSwatchNode, kSwatchCount);
   paintLayer = sceneRoot->lookup(kPaintNode);
   dustTarget = sceneRoot->lookup(kDustNode);
   webTarget = sceneRoot->lookup(kWebNode);
@@ -107,7 +96,7 @@ void GamePlaySceneCleaning::armPot() {
 bool GamePlaySceneCleaning::touchDownPlay(stage::Vec2 p, stage::Vec2 worldPoint) {
   restartSparkleAt(p);
   if (pickHeldObject(pickOrder, worldPoint)) return true;
-  pickSwatches(worldPoint);
+  colourGrid.tap(worldPoint, [this](int swatch) { chooseColour(swatch); });
   pickHeldObject(rubbishPicks, worldPoint);
   return true;
 }
@@ -132,16 +121,9 @@ void GamePlaySceneCleaning::armRubbish() {
   for (HeldObject& piece : rubbish) piece.enabled = true;
 }
 
-void GamePlaySceneCleaning::pickSwatches(stage::Vec2 worldPoint) {
-  const stage::Vec2 gridPoint = colourGrid->convertToNodeSpace(worldPoint);
-  for (int j = 0; j < kSwatchCount; ++j) {
-    if (colourSwatches[j]->boundingBox().contains(gridPoint)) chooseColour(j);
-  }
-}
-
 void GamePlaySceneCleaning::chooseColour(int swatch) {
   busy = true;
-  colourSwatches[swatch]->setScale(kChosenSwatchScale);
+  colourGrid.swatch(swatch)->setScale(kChosenSwatchScale);
   if (auto* paint = dynamic_cast<stage::Sprite*>(paintLayer)) {
     paint->setTexture(paintPicture(swatch));
   }

@@ -5,17 +5,15 @@
 // rubbed away and a bee sprayed off; then the level-up pop-up is shown.
 
 #include <array>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "activities/activity_scene.h"
 #include "activities/cleaning_names.h"
+#include "activities/swatch_grid.h"
 
 namespace stage {
 class Node;
-class PhysicsWorld;
-class Scene;
 class Stage;
 class Timeline;
 }  // namespace stage
@@ -25,24 +23,16 @@ namespace stablestyle {
 class GamePlaySceneCleaning : public ActivityScene {
  public:
   explicit GamePlaySceneCleaning(stage::Stage& stage);
-  // A new scene on `stage` with a physics world holding a new cleaning layer.
-  static std::shared_ptr<stage::Scene> scene(stage::Stage& stage);
-  // A new cleaning layer on `stage` for `world`, or null when its set-up fails.
-  static std::shared_ptr<GamePlaySceneCleaning> create(stage::Stage& stage,
-                                                       stage::PhysicsWorld* world);
 
  protected:
   std::vector<std::string> requiredNodes() const override;
   void initActivity() override;
   void startPlay() override;
   bool touchDownPlay(stage::Vec2 scenePoint, stage::Vec2 worldPoint) override;
-  void touchMovePlay(stage::Vec2 scenePoint) override;
-  void touchUpPlay(stage::Vec2 scenePoint) override;
 
  private:
   static constexpr int kItemCount = cleaning_names::kItemCount;
   static constexpr int kToolCount = cleaning_names::kToolCount;
-  static constexpr int kSwatchCount = cleaning_names::kSwatchCount;
   static constexpr int kRubbishCount = cleaning_names::kRubbishCount;
 
   void lookUpNodes();
@@ -50,8 +40,6 @@ class GamePlaySceneCleaning : public ActivityScene {
   // return restores; and the order of the target tests.
   void setUpHeldObjects();
 
-  // Touch-down: each returns true when it claims the touch.
-  void pickSwatches(stage::Vec2 worldPoint);
   void openColourGrid();
   void openDustbin();
   void chooseColour(int swatch);
@@ -100,8 +88,7 @@ class GamePlaySceneCleaning : public ActivityScene {
   std::array<stage::Node*, kItemCount> itemShadows{};
   std::array<stage::Node*, kToolCount> toolButtons{};
   std::array<stage::Node*, 2> nails{};
-  stage::Node* colourGrid = nullptr;
-  std::array<stage::Node*, kSwatchCount> colourSwatches{};
+  SwatchGrid colourGrid;
   stage::Node* paintLayer = nullptr;
   stage::Node* dustTarget = nullptr;
   stage::Node* webTarget = nullptr;
@@ -125,8 +112,6 @@ class GamePlaySceneCleaning : public ActivityScene {
   std::array<HeldObject, kRubbishCount> rubbish{};
   std::array<bool, kRubbishCount> rubbishDone{};
   int currentRubbish = 0;
-  // Every held object in the order of the target tests.
-  std::vector<HeldObject*> heldObjects;
   // The pick steps of a touch-down: the items, tools, second nail and brush; the rubbish.
   std::vector<HeldObject*> pickOrder;
   std::vector<HeldObject*> rubbishPicks;

@@ -20,15 +20,6 @@ using item_grid_names::indexed;
 GamePlaySceneMakeUp::GamePlaySceneMakeUp(stage::Stage& stage)
     : ItemGridScene(stage, kMakeUpFrame, kMakeUpGrid) {}
 
-std::shared_ptr<stage::Scene> GamePlaySceneMakeUp::scene(stage::Stage& stage) {
-  return makeScene<GamePlaySceneMakeUp>(stage);
-}
-
-std::shared_ptr<GamePlaySceneMakeUp> GamePlaySceneMakeUp::create(stage::Stage& stage,
-                                                                 stage::PhysicsWorld* world) {
-  return makeLayer<GamePlaySceneMakeUp>(stage, world);
-}
-
 // --- initialisation ----------------------------------------------------------------------------
 
 // The grid's nodes, the tools, zones, hand and shine, and every face sprite a tool sets.
@@ -86,9 +77,10 @@ void GamePlaySceneMakeUp::lookUpTools() {
   for (int c = 0; c < kToolCount; ++c) makeHeldTool(c);
 }
 
-// Each tool is a held object that never flies home: letting go hides it. A rubbing tool fades
-// its layers in by one unit a move event over its zone, with the rubbing sound every 40th;
-// off the zone only the count starts again.
+// Each tool is a held object that never flies home: a thumbnail pick shows it under the finger
+// (silently, the buttons' animation emptied), letting go hides it. A rubbing tool fades its
+// layers in by one unit a move event over its zone, with the rubbing sound every 40th; off the
+// zone only the count starts again.
 void GamePlaySceneMakeUp::makeHeldTool(int c) {
   const MakeUpTool& row = kCatalogue[c];
   toolNodes[c] = dynamic_cast<stage::Sprite*>(sceneRoot->lookup(row.toolNode));
@@ -96,6 +88,10 @@ void GamePlaySceneMakeUp::makeHeldTool(int c) {
   tool.node = toolNodes[c];
   tool.target = zones[row.zone];
   tool.fliesHome = false;
+  tool.pickSound = nullptr;
+  tool.pickAnimation = kButtonEmptyAnimation;
+  tool.pickedUnderFinger = true;
+  tool.onPicked = [this, c] { showPickedTool(c); };
   for (int k = 0; k < row.layerCount; ++k) {
     tool.rub.layers.push_back({layerSprites[c][k], +1});
   }
@@ -107,40 +103,27 @@ void GamePlaySceneMakeUp::makeHeldTool(int c) {
   tool.onReached = [this, c] { finishApplication(c); };
 }
 
-void GamePlaySceneMakeUp::startPlay() {
-  TimedSteps(this)
-      .after(1.0,
-             [this] {
-               rootTimeline->play(kButtonAnimation, true);
-               enableCategories();
-             })
-      .run();
-}
-
 // --- touch-down ----------------------------------------------------------------------------
 
 // After the frame's tests (camera included): save and close, category and arrows, which end
 // the handler unclaimed; the thumbnail pick; then the sparkle, and the touch is claimed.
 bool GamePlaySceneMakeUp::touchDownPlay(stage::Vec2 p, stage::Vec2 worldPoint) {
   if (snapshotButtonTaps(worldPoint)) return false;
-  if (gridTaps(p, worldPoint)) return false;
+  if (gridTaps(worldPoint)) return false;
   thumbnailPick(p, worldPoint);
   restartSparkleAt(p);
   return true;
 }
 
+HeldObject& GamePlaySceneMakeUp::itemHolder() { return tools[selectedCategory]; }
+
 // The picked item's layers start again from opacity 0 with its pictures, and its tool shows
-// under the finger.
-void GamePlaySceneMakeUp::pickItem(stage::Vec2 p) {
-  const int c = selectedCategory;
+// with the item's picture.
+void GamePlaySceneMakeUp::showPickedTool(int c) {
   const int n = selectedItem + 1;
-  const MakeUpTool& row = kCatalogue[c];
-  playRootFromStop(kButtonEmptyAnimation);
   restartLayers(c, n);
-  toolNodes[c]->setTexture(row.toolPicture.of(n));
-  toolNodes[c]->setPosition(p);
+  toolNodes[c]->setTexture(kCatalogue[c].toolPicture.of(n));
   toolNodes[c]->setVisible(true);
-  tools[c].held = true;
   handTimeline->play(indexed(kHandAnimation, c), true);
 }
 

@@ -7,7 +7,6 @@
 // photographs the pony.
 
 #include <array>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,8 +17,6 @@
 namespace stage {
 class Node;
 class ParticleSystem;
-class PhysicsWorld;
-class Scene;
 class Sprite;
 class Stage;
 class Timeline;
@@ -30,11 +27,6 @@ namespace stablestyle {
 class GamePlaySceneMakeUp : public ItemGridScene {
  public:
   explicit GamePlaySceneMakeUp(stage::Stage& stage);
-  // A new scene with a physics world holding a new make-up layer.
-  static std::shared_ptr<stage::Scene> scene(stage::Stage& stage);
-  // A new make-up layer for `world`, or null when its set-up fails.
-  static std::shared_ptr<GamePlaySceneMakeUp> create(stage::Stage& stage,
-                                                     stage::PhysicsWorld* world);
 
   // Whether the tool of `category` is held (for tests and the driver's readers).
   bool isHolding(int category) const { return tools[category].held; }
@@ -43,11 +35,10 @@ class GamePlaySceneMakeUp : public ItemGridScene {
  protected:
   std::vector<std::string> requiredNodes() const override;
   void initActivity() override;
-  void startPlay() override;
   bool touchDownPlay(stage::Vec2 scenePoint, stage::Vec2 worldPoint) override;
   void touchMovePlay(stage::Vec2 scenePoint) override;
   void touchUpPlay(stage::Vec2 scenePoint) override;
-  void pickItem(stage::Vec2 scenePoint) override;
+  HeldObject& itemHolder() override;
 
  private:
   static constexpr int kToolCount = static_cast<int>(make_up_names::kCatalogue.size());
@@ -55,6 +46,7 @@ class GamePlaySceneMakeUp : public ItemGridScene {
   void lookUpFace();
   void lookUpTools();
   void makeHeldTool(int category);
+  void showPickedTool(int category);
   stage::Sprite* faceSprite(const char* path) const;
   // The layer sprites of `category`'s row that a pick restarts.
   void restartLayers(int category, int n);

@@ -15,15 +15,6 @@ using namespace spa_names;
 
 GamePlaySceneSpa::GamePlaySceneSpa(stage::Stage& stage) : ActivityScene(stage, kSpaFrame) {}
 
-std::shared_ptr<stage::Scene> GamePlaySceneSpa::scene(stage::Stage& stage) {
-  return makeScene<GamePlaySceneSpa>(stage);
-}
-
-std::shared_ptr<GamePlaySceneSpa> GamePlaySceneSpa::create(stage::Stage& stage,
-                                                           stage::PhysicsWorld* world) {
-  return makeLayer<GamePlaySceneSpa>(stage, world);
-}
-
 // Every node that lookUpNodes() takes, as a path below the scene root.
 std::vector<std::string> GamePlaySceneSpa::requiredNodes() const {
   std::vector<std::string> paths;
@@ -70,9 +61,7 @@ void GamePlaySceneSpa::lookUpNodes() {
   dryerAir = toolButtons[kDryerTool]->lookup(kDryerAirNode);
   towelFoam = sceneRoot->lookup(kTowelFoamNode);
   shineStars = dynamic_cast<stage::ParticleSystem*>(sceneRoot->lookup(kShineStarsNode));
-  styleGrid = sceneRoot->lookup(kStyleGridNode);
-  for (int j = 0; j < kSwatchCount; ++j)
-    styleSwatches[j] = styleGrid->lookup(indexed(kStyleSwatchNode, j));
+  styleGrid.lookUp(sceneRoot->lookup(kStyleGridNode), kStyleSwatchNode, kSwatchCount);
   stage::Node* face = ponyNode->lookup(kFacePath);
   stage::Node* hairPuff = face->lookup(kHairPuffBone);
   stage::Node* hairBack = face->lookup(kHairBackBone);
@@ -93,27 +82,20 @@ void GamePlaySceneSpa::startPlay() {
 
 // --- touch-down ----------------------------------------------------------------------------
 
-// The pick step over the tools and the rinse; else the style swatches.
+// The pick step over the tools and the rinse; else the style swatches. The swatches have no
+// stage flag: a tap on one arms the styling brush whenever the scene is not busy, wherever the
+// grid's animations have put it.
 bool GamePlaySceneSpa::touchDownPlay(stage::Vec2 p, stage::Vec2 worldPoint) {
   restartSparkleAt(p);
   if (pickHeldObject(pickOrder, worldPoint)) return true;
-  pickStyles(worldPoint);
+  styleGrid.tap(worldPoint, [this](int swatch) { chooseStyle(swatch); });
   return true;
-}
-
-// The swatches have no stage flag: a tap on one arms the styling brush whenever the scene is
-// not busy, wherever the grid's animations have put it.
-void GamePlaySceneSpa::pickStyles(stage::Vec2 worldPoint) {
-  const stage::Vec2 gridPoint = styleGrid->convertToNodeSpace(worldPoint);
-  for (int j = 0; j < kSwatchCount; ++j) {
-    if (styleSwatches[j]->boundingBox().contains(gridPoint)) chooseStyle(j);
-  }
 }
 
 void GamePlaySceneSpa::chooseStyle(int swatch) {
   playEffect(music_names::kSelectionSound, false);
   busy = true;
-  styleSwatches[swatch]->setScale(kChosenSwatchScale);
+  styleGrid.swatch(swatch)->setScale(kChosenSwatchScale);
   if (auto* messy = dynamic_cast<stage::Sprite*>(messyHair))
     messy->setTexture(stylePicture(swatch));
   if (auto* styled = dynamic_cast<stage::Sprite*>(styledHair)) {

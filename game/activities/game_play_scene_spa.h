@@ -4,18 +4,16 @@
 // hairstyle, in eleven guided steps done with nine tools; then the level-up pop-up is shown.
 
 #include <array>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "activities/activity_scene.h"
 #include "activities/spa_names.h"
+#include "activities/swatch_grid.h"
 
 namespace stage {
 class Node;
 class ParticleSystem;
-class PhysicsWorld;
-class Scene;
 class Stage;
 }  // namespace stage
 
@@ -24,10 +22,6 @@ namespace stablestyle {
 class GamePlaySceneSpa : public ActivityScene {
  public:
   explicit GamePlaySceneSpa(stage::Stage& stage);
-  // A new scene on `stage` with a physics world holding a new spa layer.
-  static std::shared_ptr<stage::Scene> scene(stage::Stage& stage);
-  // A new spa layer on `stage` for `world`, or null when its set-up fails.
-  static std::shared_ptr<GamePlaySceneSpa> create(stage::Stage& stage, stage::PhysicsWorld* world);
 
   // Whether tool `tool` (0 .. 8), or the shower's rinse pass, takes a touch-down.
   bool isArmed(int tool) const { return tools[tool].enabled; }
@@ -38,13 +32,10 @@ class GamePlaySceneSpa : public ActivityScene {
   void initActivity() override;
   void startPlay() override;
   bool touchDownPlay(stage::Vec2 scenePoint, stage::Vec2 worldPoint) override;
-  void touchMovePlay(stage::Vec2 scenePoint) override;
-  void touchUpPlay(stage::Vec2 scenePoint) override;
 
  private:
   static constexpr int kToolCount = spa_names::kToolCount;
   static constexpr int kZoneCount = spa_names::kZoneCount;
-  static constexpr int kSwatchCount = spa_names::kSwatchCount;
   static constexpr int kPimpleCount = spa_names::kPimpleCount;
 
   void lookUpNodes();
@@ -55,8 +46,6 @@ class GamePlaySceneSpa : public ActivityScene {
   void returnTool();
   void returnShower();
 
-  // Touch-down: each returns true when it claims the touch.
-  void pickStyles(stage::Vec2 worldPoint);
   void chooseStyle(int swatch);
 
   // A rubbing tool (or the rinse) whose layer has crossed its threshold: the end of the rub,
@@ -99,8 +88,7 @@ class GamePlaySceneSpa : public ActivityScene {
   stage::Node* dryerAir = nullptr;
   stage::Node* towelFoam = nullptr;
   stage::ParticleSystem* shineStars = nullptr;
-  stage::Node* styleGrid = nullptr;
-  std::array<stage::Node*, kSwatchCount> styleSwatches{};
+  SwatchGrid styleGrid;
   stage::Node* maskLayer = nullptr;
   stage::Node* wetFace = nullptr;
   std::array<stage::Node*, 2> shampooBubbles{};
@@ -114,8 +102,6 @@ class GamePlaySceneSpa : public ActivityScene {
   std::array<HeldObject, kToolCount> tools{};
   HeldObject rinse;
   int currentTool = 0;
-  // The move blocks in their order: tools 0 to 3, the rinse, tools 4 to 8.
-  std::vector<HeldObject*> heldObjects;
   // The pick step's order: tools 0 to 8, then the rinse.
   std::vector<HeldObject*> pickOrder;
 };

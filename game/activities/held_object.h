@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "services/music_names.h"
 #include "stage/geometry.h"
 
 namespace stage {
@@ -57,7 +58,9 @@ struct HeldObject {
   std::function<void()> onReached;   // the target touched, or the rub done
 
   // --- picking up (the frame's pick step) ------------------------------------------------------
+  const char* pickSound = music_names::kSelectionSound;  // null: a silent pick
   std::string pickAnimation;          // played once on the root timeline, from a stop; empty: none
+  bool pickedUnderFinger = false;     // a pick puts the node where the touch is
   std::optional<float> heldScale;     // the node's scale while held; none: unchanged
   std::optional<float> heldRotation;  // its rotation while held, degrees clockwise; none: unchanged
   std::function<void()> onPicked;     // the scene's own part of a pick; may be empty

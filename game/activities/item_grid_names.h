@@ -16,6 +16,8 @@ inline constexpr const char* kGridNode = "grid";           // child of the scene
 inline constexpr const char* kGridArrowNode = "gridbtn";   // + 1 (next page), + 2 (previous page)
 inline constexpr int kNextArrowIndex = 1;
 inline constexpr int kPrevArrowIndex = 2;
+// The root timeline's looped call to choose a category.
+inline constexpr const char* kCategoriesCallAnimation = "ButtonAni";
 
 // The name of a thumbnail made in code: "thumb" + category + "-" + page + "-" + slot.
 inline std::string thumbnailName(int category, int page, int slot) {

@@ -3,6 +3,7 @@
 
 #include "activities/item_grid_scene.h"
 
+#include "activities/timed_steps.h"
 #include "services/music_names.h"
 #include "stage/node.h"
 #include "stage/sprite.h"
@@ -32,7 +33,15 @@ void ItemGridScene::resetGridState() {
   itemPickArmed = false;
 }
 
-void ItemGridScene::enableCategories() { categoryEnabled.fill(true); }
+void ItemGridScene::startPlay() {
+  TimedSteps(this)
+      .after(grid_.categoriesAfter,
+             [this] {
+               playRoot(kCategoriesCallAnimation, true);
+               categoryEnabled.fill(true);
+             })
+      .run();
+}
 
 std::string ItemGridScene::itemPicture(int category, int n) const {
   return itemFolders[category] + std::to_string(n) + ".png";
@@ -89,11 +98,10 @@ void ItemGridScene::gridFunOut() {
   if (gridNode != nullptr) gridNode->setVisible(false);
 }
 
-bool ItemGridScene::categoryTap(stage::Vec2 scenePoint) {
+bool ItemGridScene::categoryTap(stage::Vec2 worldPoint) {
   for (int i = 0; i < kCategoryCount; ++i) {
     stage::Node* button = categoryButtons[i];
-    if (!categoryEnabled[i] || button == nullptr || !button->isVisible() ||
-        !button->boundingBox().contains(scenePoint)) {
+    if (!categoryEnabled[i] || button == nullptr || !button->hitTestWhileVisible(worldPoint)) {
       continue;
     }
     selectedCategory = i;
@@ -121,20 +129,19 @@ bool ItemGridScene::arrowTap(stage::Vec2 worldPoint) {
   return false;
 }
 
-bool ItemGridScene::gridTaps(stage::Vec2 scenePoint, stage::Vec2 worldPoint) {
-  return categoryTap(scenePoint) || arrowTap(worldPoint);
+bool ItemGridScene::gridTaps(stage::Vec2 worldPoint) {
+  return categoryTap(worldPoint) || arrowTap(worldPoint);
 }
 
 bool ItemGridScene::thumbnailPick(stage::Vec2 scenePoint, stage::Vec2 worldPoint) {
   if (!itemPickArmed || gridNode == nullptr) return false;
-  const stage::Vec2 gridPoint = gridNode->convertToNodeSpace(worldPoint);
   for (int q = 0; q < pageCount; ++q) {
     for (int s = 0; s < slotsPerPage; ++s) {
       const stage::Sprite* sprite = itemSprites[selectedCategory][q][s];
-      if (!sprite->isVisible() || !sprite->boundingBox().contains(gridPoint)) continue;
+      if (!sprite->hitTestWhileVisible(worldPoint)) continue;
       itemPickArmed = false;
       selectedItem = q * slotsPerPage + s;
-      pickItem(scenePoint);
+      pickUp(itemHolder(), scenePoint);
       gridFunOut();
       return true;
     }

@@ -22,14 +22,14 @@
 //       ...                           // its own nodes
 //       buildItemGrid();              // looks up the grid, its arrows and "btn0".."btn3"
 //     }
-//     void startPlay() override { ... enableCategories(); }  // when its play starts
+//     // startPlay: the grid's own (the categories' call and the categories armed)
 //     bool touchDownPlay(Vec2 p, Vec2 world) override {       // its own order of the steps
 //       if (snapshotButtonTaps(world)) return false;          // save, then close
-//       if (gridTaps(p, world)) return false;                  // category, then arrows
-//       thumbnailPick(p, world);                               // calls pickItem on a pick
+//       if (gridTaps(world)) return false;                     // category, then arrows
+//       thumbnailPick(p, world);                               // picks itemHolder() up
 //       return true;
 //     }
-//     void pickItem(Vec2 p) override { ... }  // shows the picked item under the finger
+//     HeldObject& itemHolder() override { ... }  // what carries the picked item
 //   };
 // The frame's camera test calls cameraTap(); the snapshot frame is built in loadExtras() (a
 // scene that overrides it calls ItemGridScene::loadExtras() first). The picked item is
@@ -73,9 +73,13 @@ class ItemGridScene : public ActivityScene {
   bool isItemPickArmed() const { return itemPickArmed; }
 
  protected:
-  // The scene's pick step: the picked item (`selectedCategory`, `selectedItem`) under the
-  // finger at `scenePoint`. Runs before the grid closes.
-  virtual void pickItem(stage::Vec2 scenePoint) = 0;
+  // The start of play: after the row's `categoriesAfter` seconds the root timeline loops its
+  // call to choose a category and the categories take taps.
+  void startPlay() override;
+  // The held object that carries the picked item (`selectedCategory`, `selectedItem`); a
+  // thumbnail pick picks it up through the frame's pick rule (ActivityScene::pickUp) before the
+  // grid closes.
+  virtual HeldObject& itemHolder() = 0;
 
   // The grid, its arrows and the category buttons; a scene adds its own nodes.
   std::vector<std::string> requiredNodes() const override;
@@ -83,16 +87,15 @@ class ItemGridScene : public ActivityScene {
   void resetGridState();
   // Looks up the grid, its arrows and the category buttons, and makes the 4 x 4 x 3 thumbnails.
   void buildItemGrid();
-  void enableCategories();
   // The folder's picture of item n (1..12) of `category` ("Small/" + n for the thumbnail).
   std::string itemPicture(int category, int n) const;
   std::string thumbnail(int category, int n) const;
 
   // Touch-down steps; each returns true when it hit (the handler then ends unclaimed).
-  bool categoryTap(stage::Vec2 scenePoint);
+  bool categoryTap(stage::Vec2 worldPoint);
   bool arrowTap(stage::Vec2 worldPoint);
   // Category tap, then arrow tap.
-  bool gridTaps(stage::Vec2 scenePoint, stage::Vec2 worldPoint);
+  bool gridTaps(stage::Vec2 worldPoint);
   // Save tap, then close tap.
   bool saveTap(stage::Vec2 worldPoint);
   bool closeTap(stage::Vec2 worldPoint);

@@ -16,6 +16,8 @@ struct ItemGridValues {
   // Whether the camera hides the next button and save and close show it again (the scene
   // without a next scene never shows it).
   bool snapshotHidesNextButton;
+  // Seconds from the start of play to the call to choose a category and the categories armed.
+  double categoriesAfter;
 };
 
 inline constexpr ItemGridValues kMakeUpGrid{
@@ -23,6 +25,7 @@ inline constexpr ItemGridValues kMakeUpGrid{
                 "MakeUp/Appleditem4/"},
     .slotPositions = {{{88.74f, 361.33f}, {88.74f, 246.14f}, {88.74f, 130.95f}}},
     .snapshotHidesNextButton = true,
+    .categoriesAfter = 1.0,
 };
 
 inline constexpr ItemGridValues kDressUpGrid{
@@ -30,6 +33,7 @@ inline constexpr ItemGridValues kDressUpGrid{
                 "DressUp/Applieditem4/"},
     .slotPositions = {{{55.96f, 366.96f}, {55.96f, 243.87f}, {55.96f, 120.77f}}},
     .snapshotHidesNextButton = false,
+    .categoriesAfter = 1.5,
 };
 
 }  // namespace stablestyle

@@ -101,6 +101,7 @@ void GamePlaySceneSpa::setUpHeldObjects() {
   for (HeldObject& tool : tools) pickOrder.push_back(&tool);
   pickOrder.push_back(&rinse);
 
+  // The move blocks: tools 0 to 3, the rinse, tools 4 to 8.
   for (int i = kCreamTool; i <= kShampooTool; ++i) heldObjects.push_back(&tools[i]);
   heldObjects.push_back(&rinse);
   for (int i = kDryerTool; i <= kStylingTool; ++i) heldObjects.push_back(&tools[i]);
@@ -110,10 +111,6 @@ void GamePlaySceneSpa::setUpRub(int tool, int zone, RubRule rub) {
   tools[tool].target = targetZones[zone];
   tools[tool].rub = std::move(rub);
 }
-
-void GamePlaySceneSpa::touchMovePlay(stage::Vec2 p) { moveHeldObjects(heldObjects, p); }
-
-void GamePlaySceneSpa::touchUpPlay(stage::Vec2) { liftHeldObjects(heldObjects); }
 
 // The return calls, 0.3 s after a tool or the rinse has been sent home.
 void GamePlaySceneSpa::returnTool() {

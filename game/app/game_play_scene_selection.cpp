@@ -13,6 +13,7 @@
 #include "services/music_names.h"
 #include "services/one_touch_listener.h"
 #include "services/poll_until.h"
+#include "services/scene_with_layer.h"
 #include "stage/event_dispatcher.h"
 #include "stage/particle_system.h"
 #include "stage/scene.h"
@@ -35,13 +36,7 @@ constexpr std::array<std::shared_ptr<stage::Scene> (*)(stage::Stage&),
 }  // namespace
 
 std::shared_ptr<stage::Scene> GamePlaySceneSelection::scene(stage::Stage& stage) {
-  auto scene = stage::Scene::create();
-  if (auto layer = create(stage)) scene->addChild(layer, 0);
-  return scene;
-}
-
-std::shared_ptr<GamePlaySceneSelection> GamePlaySceneSelection::create(stage::Stage& stage) {
-  return stage::createNode<GamePlaySceneSelection>(stage);
+  return sceneWithLayer<GamePlaySceneSelection>(stage);
 }
 
 bool GamePlaySceneSelection::init() {
@@ -121,15 +116,15 @@ void GamePlaySceneSelection::startChoosing() {
 
 bool GamePlaySceneSelection::onTouchBegan(stage::Touch* touch) {
   if (!isSceneTouchEnable() || busy) return false;
-  const stage::Vec2 point = convertToNodeSpace(touch->getLocation());
-  restartSparkle(touchSparkle, point);
-  if (moreAppsButton != nullptr && moreAppsButton->boundingBox().contains(point)) moreAppsTap();
-  if (homeButton->boundingBox().contains(point)) {
+  const stage::Vec2 point = touch->getLocation();
+  restartSparkle(touchSparkle, convertToNodeSpace(point));
+  if (moreAppsButton != nullptr && moreAppsButton->hitTest(point)) moreAppsTap();
+  if (homeButton->hitTest(point)) {
     homeTap();
     return false;
   }
   for (int i = 0; i < kBoardCount; ++i) {
-    if (boardReady[i] && boards[i] != nullptr && boards[i]->boundingBox().contains(point)) {
+    if (boardReady[i] && boards[i] != nullptr && boards[i]->hitTest(point)) {
       busy = true;
       boardReady[i] = false;
       boardTap(i);

@@ -29,7 +29,6 @@ class GamePlaySceneSelection : public stage::Layer, public loadAd {
   static constexpr int kBoardCount = 4;
 
   static std::shared_ptr<stage::Scene> scene(stage::Stage& stage);
-  static std::shared_ptr<GamePlaySceneSelection> create(stage::Stage& stage);
   explicit GamePlaySceneSelection(stage::Stage& stage) : loadAd(stage) {}
 
   bool init() override;

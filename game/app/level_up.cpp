@@ -106,16 +106,15 @@ void LevelUp::becomeReady() {
 
 bool LevelUp::onTouchBegan(stage::Touch* touch) {
   if (!ready) return false;
-  const stage::Vec2 point = convertToNodeSpace(touch->getLocation());
+  const stage::Vec2 point = touch->getLocation();
   playEffect(music_names::kSelectionSound, false);
-  if (homeNode != nullptr && homeNode->boundingBox().contains(point)) {
+  if (homeNode != nullptr && homeNode->hitTest(point)) {
     removeTouchAndKeyListeners(stage());
     runScene(makeSelectionScene(stage()));
-  } else if (replayNode != nullptr && replayNode->boundingBox().contains(point)) {
+  } else if (replayNode != nullptr && replayNode->hitTest(point)) {
     removeTouchAndKeyListeners(stage());
     runSceneNumber(activityNumber);
-  } else if (nextNode != nullptr && nextNode->boundingBox().contains(point) &&
-             nextNode->isVisible()) {
+  } else if (nextNode != nullptr && nextNode->hitTestWhileVisible(point)) {
     removeTouchAndKeyListeners(stage());
     runSceneNumber(activityNumber + 1);
   }

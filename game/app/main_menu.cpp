@@ -24,6 +24,7 @@
 #include "services/one_touch_listener.h"
 #include "services/parental_gate.h"
 #include "services/poll_until.h"
+#include "services/scene_with_layer.h"
 #include "services/way_out.h"
 #include "stage/actions.h"
 #include "stage/event_listener.h"
@@ -49,13 +50,7 @@ constexpr int kGrownUpPanelZ = 40;
 }  // namespace
 
 std::shared_ptr<stage::Scene> MainMenu::scene(stage::Stage& stage) {
-  auto scene = stage::Scene::create();
-  if (auto layer = create(stage)) scene->addChild(layer, 0);
-  return scene;
-}
-
-std::shared_ptr<MainMenu> MainMenu::create(stage::Stage& stage) {
-  return stage::createNode<MainMenu>(stage);
+  return sceneWithLayer<MainMenu>(stage);
 }
 
 bool MainMenu::init() {
@@ -188,10 +183,6 @@ void MainMenu::onEnterTransitionDidFinish() {
       .run();
 }
 
-bool MainMenu::hits(stage::Node* node, stage::Vec2 point) const {
-  return node != nullptr && node->boundingBox().contains(point);
-}
-
 void MainMenu::logTouchDown() const {
   const bool touchState = stage().settings().getBool(music_names::kTouchStateKey, true);
   stage().log().debug(" __ %d  __ e = %d", touchState ? 1 : 0, busy ? 1 : 0);
@@ -200,18 +191,19 @@ void MainMenu::logTouchDown() const {
 bool MainMenu::onTouchBegan(stage::Touch* touch) {
   logTouchDown();
   if (busy) return false;
-  const stage::Vec2 point = convertToNodeSpace(touch->getLocation());
-  restartSparkle(touchSparkle, point);
-  if (privacyReady && hits(privacyButton, point)) privacyTap();
-  if (moreFunReady && hits(moreFunButton, point)) moreFunTap();
-  if (playReady && hits(playButton, point)) {
+  const stage::Vec2 point = touch->getLocation();
+  restartSparkle(touchSparkle, convertToNodeSpace(point));
+  // The buttons of the scene file may be missing from a broken file.
+  if (privacyReady && privacyButton != nullptr && privacyButton->hitTest(point)) privacyTap();
+  if (moreFunReady && moreFunButton != nullptr && moreFunButton->hitTest(point)) moreFunTap();
+  if (playReady && playButton != nullptr && playButton->hitTest(point)) {
     playTap();
     return false;
   }
-  if (introDone && hits(titleNode, point)) titleTap();
-  if (hits(rateUsButton, point)) rateUsTap();
-  if (hits(albumButton, point) && isSceneTouchEnable()) albumTap();
-  if (hits(settingsButton, point) && isSceneTouchEnable()) settingsTap();
+  if (introDone && titleNode != nullptr && titleNode->hitTest(point)) titleTap();
+  if (rateUsButton != nullptr && rateUsButton->hitTest(point)) rateUsTap();
+  if (albumButton->hitTest(point) && isSceneTouchEnable()) albumTap();
+  if (settingsButton->hitTest(point) && isSceneTouchEnable()) settingsTap();
   return true;
 }
 
@@ -284,9 +276,10 @@ bool MainMenu::rateDialogTouch(stage::Touch* touch) {
   if (!rateDialogUp) return false;
   logTouchDown();
   if (busy) return true;
-  const stage::Vec2 point = convertToNodeSpace(touch->getLocation());
-  if (yesReady && hits(yesButton, point)) yesTap();
-  if (noReady && hits(noButton, point)) noTap();
+  const stage::Vec2 point = touch->getLocation();
+  // Both answers are there whenever the dialog is up (rateUsTap).
+  if (yesReady && yesButton->hitTest(point)) yesTap();
+  if (noReady && noButton->hitTest(point)) noTap();
   return true;
 }
 

@@ -29,7 +29,6 @@ class SoundSettings;
 class MainMenu : public stage::Layer, public Music {
  public:
   static std::shared_ptr<stage::Scene> scene(stage::Stage& stage);
-  static std::shared_ptr<MainMenu> create(stage::Stage& stage);
   explicit MainMenu(stage::Stage& stage) : Music(stage) {}
 
   bool init() override;
@@ -56,9 +55,8 @@ class MainMenu : public stage::Layer, public Music {
   void buildGrownUpButtons();
 
   void logTouchDown() const;
-  // The tests of a touch-down, in the order they run (the rate-us dialog's yes and no are its
-  // own: rateDialogTouch).
-  bool hits(stage::Node* node, stage::Vec2 point) const;
+  // The taps of a touch-down, in the order they are tested (the rate-us dialog's yes and no are
+  // its own: rateDialogTouch).
   void privacyTap();
   void openPrivacy();
   void moreFunTap();

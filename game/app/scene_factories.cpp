@@ -20,16 +20,16 @@ std::shared_ptr<stage::Scene> makeSelectionScene(stage::Stage& stage) {
   return GamePlaySceneSelection::scene(stage);
 }
 std::shared_ptr<stage::Scene> makeCleaningScene(stage::Stage& stage) {
-  return GamePlaySceneCleaning::scene(stage);
+  return ActivityScene::makeScene<GamePlaySceneCleaning>(stage);
 }
 std::shared_ptr<stage::Scene> makeSpaScene(stage::Stage& stage) {
-  return GamePlaySceneSpa::scene(stage);
+  return ActivityScene::makeScene<GamePlaySceneSpa>(stage);
 }
 std::shared_ptr<stage::Scene> makeMakeUpScene(stage::Stage& stage) {
-  return GamePlaySceneMakeUp::scene(stage);
+  return ActivityScene::makeScene<GamePlaySceneMakeUp>(stage);
 }
 std::shared_ptr<stage::Scene> makeDressUpScene(stage::Stage& stage) {
-  return GamePlayScenceDressUp::scene(stage);
+  return ActivityScene::makeScene<GamePlayScenceDressUp>(stage);
 }
 
 std::shared_ptr<stage::Scene> makePlaceholderScene(const char* layerName) {

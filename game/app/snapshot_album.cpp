@@ -4,8 +4,6 @@
 
 #include "services/album_files.h"
 #include "services/grown_up_names.h"
-#include "services/music.h"
-#include "services/music_names.h"
 #include "services/panel_parts.h"
 #include "services/parental_gate.h"
 #include "stage/sprite.h"
@@ -36,10 +34,6 @@ constexpr int kThumbnailZ = 2;
 constexpr int kViewZ = 3;
 constexpr int kCrossZ = 4;
 
-bool hits(const stage::Node* node, stage::Vec2 point) {
-  return node != nullptr && node->isVisible() && node->boundingBox().contains(point);
-}
-
 // The scale that fits a picture of `size` into `box`, keeping its shape.
 float fitScale(stage::Size size, stage::Size box) {
   if (size.width <= 0 || size.height <= 0) return 1;
@@ -53,10 +47,7 @@ std::shared_ptr<SnapshotAlbum> SnapshotAlbum::create(stage::Stage& stage, Music&
 }
 
 bool SnapshotAlbum::init() {
-  if (!stage::Layer::init()) return false;
-  setName(kAlbumLayerName);
-  setStage(&stage_);
-  setVisible(false);
+  if (!initPanel(kAlbumLayerName)) return false;
   albumBackdrop = addPart(kAlbumBackdropPicture, "albumBackdrop", kCentre, kBackdropZ);
   albumEmpty = addPart(kAlbumEmptyPicture, "albumEmpty", kCentre, kGridZ);
   for (int slot = 0; slot < kSlotsPerPage; ++slot) {
@@ -83,13 +74,7 @@ bool SnapshotAlbum::init() {
   albumConfirmDelete = addNamedSprite(stage_, pictureView, kAlbumConfirmDeletePicture,
                                       "albumConfirmDelete", kConfirmDeletePosition, 1);
   albumConfirmDelete->setVisible(false);
-  listenToTouchDowns(stage_, this);
   return true;
-}
-
-stage::Sprite* SnapshotAlbum::addPart(const char* picture, const char* name, stage::Vec2 position,
-                                      int z) {
-  return addNamedSprite(stage_, this, picture, name, position, z);
 }
 
 int SnapshotAlbum::pageCount() const {
@@ -101,8 +86,7 @@ int SnapshotAlbum::pageCount() const {
 void SnapshotAlbum::open() {
   stage_.textures().removeAll();
   pictureFiles = albumPictures(stage_);
-  opened = true;
-  setVisible(true);
+  show();
   closePicture();
   showPage(0);
 }
@@ -151,42 +135,36 @@ void SnapshotAlbum::closePicture() {
 void SnapshotAlbum::close() {
   closePicture();
   clearThumbnails();
-  opened = false;
-  setVisible(false);
+  hide();
 }
 
-bool SnapshotAlbum::onTouchBegan(stage::Touch* touch) {
-  if (!opened) return false;
-  // Every touch while open is the album's; under the touch lock it does nothing with it.
-  if (!stage_.settings().getBool(music_names::kTouchStateKey, true)) return true;
-  const stage::Vec2 point = convertToNodeSpace(touch->getLocation());
+void SnapshotAlbum::tapAt(stage::Vec2 point) {
   if (viewed >= 0) {
     pictureTaps(point);
   } else {
     gridTaps(point);
   }
-  return true;
 }
 
 bool SnapshotAlbum::gridTaps(stage::Vec2 point) {
-  if (hits(albumCross, point)) {
+  if (albumCross->hitTestWhileVisible(point)) {
     tapSound();
     close();
     return true;
   }
   const int pages = pageCount();
-  if (hits(albumNext, point)) {
+  if (albumNext->hitTestWhileVisible(point)) {
     tapSound();
     showPage((currentPage + 1) % pages);
     return true;
   }
-  if (hits(albumPrev, point)) {
+  if (albumPrev->hitTestWhileVisible(point)) {
     tapSound();
     showPage((currentPage + pages - 1) % pages);
     return true;
   }
   for (int slot = 0; slot < kSlotsPerPage; ++slot) {
-    if (hits(albumThumbs[slot], point)) {
+    if (albumThumbs[slot] != nullptr && albumThumbs[slot]->hitTestWhileVisible(point)) {
       tapSound();
       showPicture(currentPage * kSlotsPerPage + slot);
       return true;
@@ -196,19 +174,19 @@ bool SnapshotAlbum::gridTaps(stage::Vec2 point) {
 }
 
 bool SnapshotAlbum::pictureTaps(stage::Vec2 point) {
-  if (hits(albumCross, point)) {
+  if (albumCross->hitTestWhileVisible(point)) {
     tapSound();
     closePicture();
     return true;
   }
   // The bin only offers the confirmation (a second tap on it takes the offer back); the
   // separate confirmation button deletes, after the gate when that is on.
-  if (hits(albumDelete, point)) {
+  if (albumDelete->hitTestWhileVisible(point)) {
     tapSound();
     albumConfirmDelete->setVisible(!albumConfirmDelete->isVisible());
     return true;
   }
-  if (hits(albumConfirmDelete, point)) {
+  if (albumConfirmDelete->hitTestWhileVisible(point)) {
     tapSound();
     albumConfirmDelete->setVisible(false);
     const std::string file = pictureFiles[static_cast<std::size_t>(viewed)];
@@ -236,7 +214,5 @@ void SnapshotAlbum::onBackKey() {
     close();
   }
 }
-
-void SnapshotAlbum::tapSound() { sound_.playEffect(music_names::kSelectionSound, false); }
 
 }  // namespace stablestyle

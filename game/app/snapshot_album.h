@@ -18,44 +18,42 @@
 #include <string>
 #include <vector>
 
-#include "services/back_key_panel.h"
+#include "app/menu_panel.h"
 #include "stage/geometry.h"
-#include "stage/layer.h"
 
 namespace stage {
+class Node;
 class Sprite;
 class Stage;
-struct Touch;
 }  // namespace stage
 
 namespace stablestyle {
 
 class Music;
 
-class SnapshotAlbum : public stage::Layer, public BackKeyPanel {
+class SnapshotAlbum : public MenuPanel {
  public:
   static constexpr int kSlotsPerPage = 6;
 
   // A closed album on `stage` whose taps sound through `sound`.
   static std::shared_ptr<SnapshotAlbum> create(stage::Stage& stage, Music& sound);
-  SnapshotAlbum(stage::Stage& stage, Music& sound) : stage_(stage), sound_(sound) {}
+  SnapshotAlbum(stage::Stage& stage, Music& sound) : MenuPanel(stage, sound) {}
 
   bool init() override;
   // Reads the album folder anew and shows its first page.
   void open();
-  bool isOpen() const { return opened; }
   // The index (0 = newest) of the picture shown full size, or -1.
   int viewedPicture() const { return viewed; }
   int pageShown() const { return currentPage; }
   int pageCount() const;
   const std::vector<std::string>& pictures() const { return pictureFiles; }
 
-  bool onTouchBegan(stage::Touch* touch);
-  bool takesBackKey() const override { return opened; }
   void onBackKey() override;
 
+ protected:
+  void tapAt(stage::Vec2 worldPoint) override;
+
  private:
-  stage::Sprite* addPart(const char* picture, const char* name, stage::Vec2 position, int z);
   void showPage(int page);
   void clearThumbnails();
   void showPicture(int index);
@@ -64,11 +62,7 @@ class SnapshotAlbum : public stage::Layer, public BackKeyPanel {
   void deleteShownPicture();
   bool gridTaps(stage::Vec2 point);
   bool pictureTaps(stage::Vec2 point);
-  void tapSound();
 
-  stage::Stage& stage_;
-  Music& sound_;
-  bool opened = false;
   int currentPage = 0;
   int viewed = -1;
   std::vector<std::string> pictureFiles;

@@ -7,42 +7,33 @@
 
 #include <memory>
 
-#include "services/back_key_panel.h"
-#include "stage/geometry.h"
-#include "stage/layer.h"
+#include "app/menu_panel.h"
 
 namespace stage {
 class Sprite;
 class Stage;
-struct Touch;
 }  // namespace stage
 
 namespace stablestyle {
 
 class Music;
 
-class SoundSettings : public stage::Layer, public BackKeyPanel {
+class SoundSettings : public MenuPanel {
  public:
   // A closed panel on `stage` for the sound service `sound`.
   static std::shared_ptr<SoundSettings> create(stage::Stage& stage, Music& sound);
-  SoundSettings(stage::Stage& stage, Music& sound) : stage_(stage), sound_(sound) {}
+  SoundSettings(stage::Stage& stage, Music& sound) : MenuPanel(stage, sound) {}
 
   bool init() override;
   void open();
-  bool isOpen() const { return opened; }
-  bool onTouchBegan(stage::Touch* touch);
+  void onBackKey() override { hide(); }
 
-  bool takesBackKey() const override { return opened; }
-  void onBackKey() override { close(); }
+ protected:
+  void tapAt(stage::Vec2 worldPoint) override;
 
  private:
-  stage::Sprite* addPart(const char* picture, const char* name, stage::Vec2 position);
   void showSwitches();
-  void close();
 
-  stage::Stage& stage_;
-  Music& sound_;
-  bool opened = false;
   stage::Sprite* settingsDimmer = nullptr;
   stage::Sprite* settingsPanel = nullptr;
   stage::Sprite* musicSwitch = nullptr;

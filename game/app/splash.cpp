@@ -5,6 +5,7 @@
 #include "app/shell_names.h"
 #include "promotion/promotion_feed_names.h"
 #include "services/listener_removal.h"
+#include "services/scene_with_layer.h"
 #include "stage/scene.h"
 #include "stage/scene_files.h"
 #include "stage/stage.h"
@@ -15,13 +16,7 @@ namespace stablestyle {
 using namespace shell_names;
 
 std::shared_ptr<stage::Scene> Splash::scene(stage::Stage& stage) {
-  auto scene = stage::Scene::create();
-  if (auto layer = create(stage)) scene->addChild(layer, 0);
-  return scene;
-}
-
-std::shared_ptr<Splash> Splash::create(stage::Stage& stage) {
-  return stage::createNode<Splash>(stage);
+  return sceneWithLayer<Splash>(stage);
 }
 
 bool Splash::init() {

@@ -21,7 +21,6 @@ class Splash : public stage::Layer, public loadAd {
  public:
   // A new scene holding a new splash layer; making it already writes the ten resets.
   static std::shared_ptr<stage::Scene> scene(stage::Stage& stage);
-  static std::shared_ptr<Splash> create(stage::Stage& stage);
   explicit Splash(stage::Stage& stage) : loadAd(stage) {}
 
   bool init() override;

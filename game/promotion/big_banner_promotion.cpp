@@ -1,6 +1,5 @@
 #include "promotion/big_banner_promotion.h"
 
-#include "promotion/all_touches_listener.h"
 #include "promotion/downloaded_picture.h"
 #include "promotion/promoted_link.h"
 #include "promotion/promotion.h"
@@ -32,15 +31,9 @@ std::shared_ptr<BigBannerPromotion> BigBannerPromotion::scene(stage::Stage& stag
 }
 
 bool BigBannerPromotion::init() {
-  if (!stage::Layer::init()) return false;
-  setName(kBannerLayerName);
-  createAllListener();
-  return true;
-}
-
-void BigBannerPromotion::createAllListener() {
-  listenToAllTouches(this);
+  if (!initOverlay(stage(), kBannerLayerName, "banner")) return false;
   initGame();
+  return true;
 }
 
 void BigBannerPromotion::initGame() {
@@ -48,28 +41,13 @@ void BigBannerPromotion::initGame() {
   promotionOf(stage()).callForLinks();
   stage().settings().setBool(kBigBannerCrossKey, false);
 
-  auto root = stage::loadSceneNode(stage(), kBannerFile);
-  if (root == nullptr) {
-    closeWithoutCross();
-    return;
-  }
-  root->setPosition(480, 320);
-  root->setAnchorPoint({0.5f, 0.5f});
-  root->setGlobalZOrder(3);
-  bannerRoot = root.get();
-  addChild(root, 0);
-  auto timeline = stage::loadTimeline(stage(), kBannerFile);
-  bannerTimeline = timeline.get();
-  bannerRoot->runAction(timeline);
-  bannerTimeline->gotoFrameAndPause(0);
-  bannerTimeline->play(kBannerShowAnimation, false);
-
-  crossButton = bannerRoot->lookup(kBannerCrossNode);
+  if (!loadOverlay(stage(), kBannerFile, kBannerShowAnimation)) return;
+  crossButton = overlayRoot->lookup(kBannerCrossNode);
   if (crossButton != nullptr) {
     crossButton->setPosition(crossButton->position().x, crossButton->position().y - kCrossDrop);
   }
-  bannerPicture = dynamic_cast<stage::Sprite*>(bannerRoot->lookup(kBannerPictureNode));
-  if (crossButton == nullptr) closeWithoutCross();
+  bannerPicture = dynamic_cast<stage::Sprite*>(overlayRoot->lookup(kBannerPictureNode));
+  if (crossButton == nullptr) closeWithoutCross(stage());
 
   pictureReady = stage().settings().getBool(feed_names::kBannerDoneKey, false);
   if (pictureReady && bannerPicture != nullptr) {
@@ -79,44 +57,21 @@ void BigBannerPromotion::initGame() {
   }
 }
 
-void BigBannerPromotion::onTouchesBegan(const std::vector<stage::Touch*>& touches) {
-  if (touches.empty() || bannerRoot == nullptr) return;
-  touchPoint = bannerRoot->convertToNodeSpace(touches.front()->getLocation());
-  // Every touch-down that reaches the banner sounds, also once it is closed.
+void BigBannerPromotion::onTouchDown(stage::Vec2 point) {
   playEffect(music_names::kSelectionSound, false);
-  if (crossButton != nullptr && crossButton->isVisible() &&
-      crossButton->boundingBox().contains(touchPoint)) {
-    closeBanner();
-  }
-  if (bannerPicture != nullptr && bannerPicture->isVisible() &&
-      bannerPicture->boundingBox().contains(touchPoint) &&
+  if (crossButton != nullptr && crossButton->hitTestWhileVisible(point)) closeOverlay();
+  if (bannerPicture != nullptr && bannerPicture->hitTestWhileVisible(point) &&
       !stage().settings().getBool(kExitVisibleKey, false) && pictureReady) {
     openBannerLink();
   }
 }
 
-void BigBannerPromotion::onTouchesMoved(const std::vector<stage::Touch*>& touches) {
-  if (!touches.empty()) touchPoint = touches.front()->getLocation();
-}
-
-void BigBannerPromotion::onTouchesEnded(const std::vector<stage::Touch*>& touches) {
-  if (!touches.empty()) touchPoint = touches.front()->getLocation();
-}
-
-void BigBannerPromotion::onTouchesCancelled(const std::vector<stage::Touch*>&) {}
-
-void BigBannerPromotion::closeBanner() {
+void BigBannerPromotion::closeOverlay() {
   stage().settings().setBool(kBigBannerCrossKey, true);
   stage::after(this, 0.5, [this] { enableSceneTouch(); });
-  if (bannerTimeline != nullptr) bannerTimeline->play(kEmptyAnimation, false);
+  if (overlayTimeline != nullptr) overlayTimeline->play(kEmptyAnimation, false);
   rootOf(stage()).loadAds(kBannerPlacement);
   rootOf(stage()).showAds(kBannerPlacement);
-}
-
-// A banner without a cross could never be closed and would hold the screen below for good.
-void BigBannerPromotion::closeWithoutCross() {
-  stage().log().warning("banner: no cross to close it with, closed at once");
-  closeBanner();
 }
 
 void BigBannerPromotion::openBannerLink() {

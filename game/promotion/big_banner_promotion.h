@@ -4,23 +4,20 @@
 // picture opens the app's store link. The closed banner stays attached and keeps listening.
 
 #include <memory>
-#include <vector>
 
+#include "promotion/promotion_overlay.h"
 #include "services/music.h"
 #include "stage/geometry.h"
-#include "stage/layer.h"
 
 namespace stage {
 class Node;
 class Sprite;
 class Stage;
-class Timeline;
-struct Touch;
 }  // namespace stage
 
 namespace stablestyle {
 
-class BigBannerPromotion : public stage::Layer, public Music {
+class BigBannerPromotion : public PromotionOverlay, public Music {
  public:
   // A new, fully built banner layer on `stage`; both numbers are ignored. Add it at local
   // z-order 31.
@@ -28,27 +25,22 @@ class BigBannerPromotion : public stage::Layer, public Music {
   explicit BigBannerPromotion(stage::Stage& stage) : Music(stage) {}
 
   bool init() override;
-  void createAllListener();
   void initGame();
-
-  void onTouchesBegan(const std::vector<stage::Touch*>& touches);
-  void onTouchesMoved(const std::vector<stage::Touch*>& touches);
-  void onTouchesEnded(const std::vector<stage::Touch*>& touches);
-  void onTouchesCancelled(const std::vector<stage::Touch*>& touches);
 
   bool isPictureReady() const { return pictureReady; }
 
+ protected:
+  // Every touch-down sounds, also once the banner is closed.
+  void onTouchDown(stage::Vec2 worldPoint) override;
+  // The cross: "BigBannerCross" true, touch back 0.5 s later, the ad banner back.
+  void closeOverlay() override;
+
  private:
-  void closeBanner();
-  void closeWithoutCross();
   void openBannerLink();
 
-  stage::Node* bannerRoot = nullptr;
-  stage::Timeline* bannerTimeline = nullptr;
   stage::Node* crossButton = nullptr;
   stage::Sprite* bannerPicture = nullptr;
   bool pictureReady = false;
-  stage::Vec2 touchPoint{0, 0};
 };
 
 }  // namespace stablestyle

@@ -122,10 +122,10 @@ bool exitMenu::onTouchBegan(stage::Touch* touch) {
   // screen or an overlay, is reached.
   const bool tookIt = shown;
   if (ignoreTouches || textNode == nullptr) return tookIt;
-  const stage::Vec2 point = textNode->convertToNodeSpace(touch->getLocation());
+  const stage::Vec2 point = touch->getLocation();
   // Both tests run whether the panel is shown or not: the hidden pose keeps the buttons away.
-  if (noButton != nullptr && noButton->boundingBox().contains(point)) hidePanelByNo();
-  if (yesButton != nullptr && yesButton->boundingBox().contains(point)) quitGame();
+  if (noButton != nullptr && noButton->hitTest(point)) hidePanelByNo();
+  if (yesButton != nullptr && yesButton->hitTest(point)) quitGame();
   return tookIt;
 }
 

@@ -1,6 +1,5 @@
 #include "promotion/game_play.h"
 
-#include "promotion/all_touches_listener.h"
 #include "promotion/downloaded_picture.h"
 #include "promotion/promoted_link.h"
 #include "promotion/promotion.h"
@@ -21,28 +20,14 @@ namespace stablestyle {
 
 using namespace promotion_names;
 
-namespace {
-
-bool hits(const stage::Node* node, stage::Vec2 point) {
-  return node != nullptr && node->isVisible() && node->boundingBox().contains(point);
-}
-
-}  // namespace
-
 std::shared_ptr<GamePlay> GamePlay::scene(stage::Stage& stage, int, int) {
   return stage::createNode<GamePlay>(stage);
 }
 
 bool GamePlay::init() {
-  if (!stage::Layer::init()) return false;
-  setName(kMoreAppsLayerName);
-  createAllListener();
-  return true;
-}
-
-void GamePlay::createAllListener() {
-  listenToAllTouches(this);
+  if (!initOverlay(stage(), kMoreAppsLayerName, "more-apps screen")) return false;
   initGame();
+  return true;
 }
 
 void GamePlay::initGame() {
@@ -50,29 +35,14 @@ void GamePlay::initGame() {
   stage().settings().setBool(kHideTestBannerKey, true);
   rootOf(stage()).hideAds(kBannerPlacement);
 
-  auto root = stage::loadSceneNode(stage(), kMoreAppsFile);
-  if (root == nullptr) {
-    closeWithoutCross();
-    return;
-  }
-  root->setPosition(480, 320);
-  root->setAnchorPoint({0.5f, 0.5f});
-  root->setGlobalZOrder(3);
-  moreAppsRoot = root.get();
-  addChild(root, 0);
-  auto timeline = stage::loadTimeline(stage(), kMoreAppsFile);
-  moreAppsTimeline = timeline.get();
-  moreAppsRoot->runAction(timeline);
-  moreAppsTimeline->gotoFrameAndPause(0);
-  moreAppsTimeline->play(kFirstPageAnimation, false);
-
-  closeCross = moreAppsRoot->lookup(kMoreAppsCrossNode);
-  nextPageButton = moreAppsRoot->lookup(kMoreAppsNextNode);
-  backPageButton = moreAppsRoot->lookup(kMoreAppsBackNode);
+  if (!loadOverlay(stage(), kMoreAppsFile, kFirstPageAnimation)) return;
+  closeCross = overlayRoot->lookup(kMoreAppsCrossNode);
+  nextPageButton = overlayRoot->lookup(kMoreAppsNextNode);
+  backPageButton = overlayRoot->lookup(kMoreAppsBackNode);
   for (int i = 0; i < kTileCount; ++i) {
-    tiles[i] = dynamic_cast<stage::Sprite*>(moreAppsRoot->lookup(moreAppsTileNode(i)));
+    tiles[i] = dynamic_cast<stage::Sprite*>(overlayRoot->lookup(moreAppsTileNode(i)));
   }
-  if (closeCross == nullptr) closeWithoutCross();
+  if (closeCross == nullptr) closeWithoutCross(stage());
 
   picturesReady = stage().settings().getBool(feed_names::kMoreAppsDoneKey, false);
   if (!picturesReady) return;
@@ -84,41 +54,30 @@ void GamePlay::initGame() {
   }
 }
 
-void GamePlay::onTouchesBegan(const std::vector<stage::Touch*>& touches) {
-  if (touches.empty() || moreAppsRoot == nullptr) return;
-  touchPoint = moreAppsRoot->convertToNodeSpace(touches.front()->getLocation());
-  // Each test stands on its own: a tap inside a button and a tile runs both.
-  if (hits(closeCross, touchPoint)) closeScreen();
-  if (hits(nextPageButton, touchPoint)) moreAppsTimeline->play(kSecondPageAnimation, false);
-  if (hits(backPageButton, touchPoint)) moreAppsTimeline->play(kFirstPageAnimation, false);
+void GamePlay::onTouchDown(stage::Vec2 point) {
+  // Each test stands on its own: a tap inside a button and a tile runs both. The buttons and
+  // the tiles answer only while their pages show them.
+  if (closeCross != nullptr && closeCross->hitTestWhileVisible(point)) closeOverlay();
+  if (nextPageButton != nullptr && nextPageButton->hitTestWhileVisible(point)) {
+    overlayTimeline->play(kSecondPageAnimation, false);
+  }
+  if (backPageButton != nullptr && backPageButton->hitTestWhileVisible(point)) {
+    overlayTimeline->play(kFirstPageAnimation, false);
+  }
   for (int i = 0; i < kTileCount; ++i) {
-    if (hits(tiles[i], touchPoint) && picturesReady) openTileLink(i);
+    if (tiles[i] != nullptr && tiles[i]->hitTestWhileVisible(point) && picturesReady) {
+      openTileLink(i);
+    }
   }
 }
 
-void GamePlay::onTouchesMoved(const std::vector<stage::Touch*>& touches) {
-  if (!touches.empty()) touchPoint = touches.front()->getLocation();
-}
-
-void GamePlay::onTouchesEnded(const std::vector<stage::Touch*>& touches) {
-  if (!touches.empty()) touchPoint = touches.front()->getLocation();
-}
-
-void GamePlay::onTouchesCancelled(const std::vector<stage::Touch*>&) {}
-
-void GamePlay::closeScreen() {
+void GamePlay::closeOverlay() {
   stage().settings().setBool(kMoreAppClickKey, true);
   rootOf(stage()).loadAds(kBannerPlacement);
   rootOf(stage()).showAds(kBannerPlacement);
   stage().settings().setBool(kHideTestBannerKey, false);
   stage::after(this, 0.5, [this] { releaseSceneTouch(stage().settings()); });
-  if (moreAppsTimeline != nullptr) moreAppsTimeline->play(kEmptyAnimation, false);
-}
-
-// A screen without a cross could never be closed and would hold the screen below for good.
-void GamePlay::closeWithoutCross() {
-  stage().log().warning("more-apps screen: no cross to close it with, closed at once");
-  closeScreen();
+  if (overlayTimeline != nullptr) overlayTimeline->play(kEmptyAnimation, false);
 }
 
 void GamePlay::openTileLink(int tile) {

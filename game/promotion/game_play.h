@@ -5,22 +5,19 @@
 
 #include <array>
 #include <memory>
-#include <vector>
 
+#include "promotion/promotion_overlay.h"
 #include "stage/geometry.h"
-#include "stage/layer.h"
 
 namespace stage {
 class Node;
 class Sprite;
 class Stage;
-class Timeline;
-struct Touch;
 }  // namespace stage
 
 namespace stablestyle {
 
-class GamePlay : public stage::Layer {
+class GamePlay : public PromotionOverlay {
  public:
   static constexpr int kTileCount = 11;
 
@@ -32,30 +29,24 @@ class GamePlay : public stage::Layer {
   stage::Stage& stage() const { return stage_; }
 
   bool init() override;
-  void createAllListener();
   void initGame();
-
-  void onTouchesBegan(const std::vector<stage::Touch*>& touches);
-  void onTouchesMoved(const std::vector<stage::Touch*>& touches);
-  void onTouchesEnded(const std::vector<stage::Touch*>& touches);
-  void onTouchesCancelled(const std::vector<stage::Touch*>& touches);
 
   bool arePicturesReady() const { return picturesReady; }
 
+ protected:
+  void onTouchDown(stage::Vec2 worldPoint) override;
+  // The cross: "MoreAppClick" true, the ad banner back, touch released 0.5 s later.
+  void closeOverlay() override;
+
  private:
-  void closeScreen();
-  void closeWithoutCross();
   void openTileLink(int tile);
 
   stage::Stage& stage_;
-  stage::Node* moreAppsRoot = nullptr;
-  stage::Timeline* moreAppsTimeline = nullptr;
   stage::Node* closeCross = nullptr;
   stage::Node* nextPageButton = nullptr;
   stage::Node* backPageButton = nullptr;
   std::array<stage::Sprite*, kTileCount> tiles{};
   bool picturesReady = false;
-  stage::Vec2 touchPoint{0, 0};
 };
 
 }  // namespace stablestyle

@@ -18,11 +18,6 @@ using namespace promotion_names;
 
 namespace {
 
-stage::Size visibleSize(const stage::Stage& stage) {
-  const stage::View* view = stage.view();
-  return view != nullptr ? view->visibleSize() : stage::Size{960, 640};
-}
-
 // Drawn over the screen and its banner, the overlay claims and swallows every touch while it is
 // up, so nothing that it hides answers one (the banner's multi-touch listener sees only
 // unswallowed touches): no link of a banner not yet drawn is opened.
@@ -34,6 +29,11 @@ void takeEveryTouch(stage::Stage& stage, stage::Node* overlay) {
 }
 
 }  // namespace
+
+stage::Size loadAd::visibleSize() const {
+  const stage::View* view = stage().view();
+  return view != nullptr ? view->visibleSize() : stage::Size{960, 640};
+}
 
 void loadAd::loadInterAd(stage::Node* layer, stage::Menu* menu) {
   hostLayer = layer;
@@ -54,7 +54,7 @@ void loadAd::showImage() {
   if (hostMenu != nullptr) hostMenu->setEnabled(false);
   rootOf(stage()).loadAds(kFullScreenPlacement);
 
-  const stage::Size visible = visibleSize(stage());
+  const stage::Size visible = visibleSize();
   barPosition = {visible.width / 2, visible.height / 2 - 34 * visible.height / 100};
   stage().settings().setBool(kIsOnLoadingKey, true);
 

@@ -25,6 +25,9 @@ class loadAd : public Music {
   void showImage();
 
  protected:
+  // The visible size of the stage's view; the design size, 960 x 640, without a view.
+  stage::Size visibleSize() const;
+
   stage::Node* hostLayer = nullptr;
   stage::Menu* hostMenu = nullptr;
   stage::Sprite* overlayBackdrop = nullptr;

@@ -84,9 +84,7 @@ void lorvikPolicy::showpolicyBg() {
 }
 
 bool lorvikPolicy::onTouchBegan(stage::Touch* touch) {
-  const stage::Vec2 point = convertToNodeSpace(touch->getLocation());
-  if (policyCross != nullptr && policyCross->isVisible() &&
-      policyCross->boundingBox().contains(point)) {
+  if (policyCross != nullptr && policyCross->hitTestWhileVisible(touch->getLocation())) {
     closePolicy();
   }
   return false;

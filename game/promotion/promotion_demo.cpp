@@ -6,6 +6,7 @@
 #include "promotion/promotion_names.h"
 #include "services/music_names.h"
 #include "services/poll_until.h"
+#include "services/scene_with_layer.h"
 #include "stage/actions.h"
 #include "stage/event_listener.h"
 #include "stage/scene.h"
@@ -30,13 +31,7 @@ constexpr double kPollSeconds = 2.0;
 }  // namespace
 
 std::shared_ptr<stage::Scene> PromotionDemo::scene(stage::Stage& stage) {
-  auto scene = stage::Scene::create();
-  if (auto layer = create(stage)) scene->addChild(layer, 0);
-  return scene;
-}
-
-std::shared_ptr<PromotionDemo> PromotionDemo::create(stage::Stage& stage) {
-  return stage::createNode<PromotionDemo>(stage);
+  return sceneWithLayer<PromotionDemo>(stage);
 }
 
 bool PromotionDemo::init() {
@@ -101,10 +96,10 @@ void PromotionDemo::moreappCheck() {
 
 bool PromotionDemo::onTouchBegan(stage::Touch* touch) {
   if (!isSceneTouchEnable()) return false;
-  const stage::Vec2 point = convertToNodeSpace(touch->getLocation());
   if (busy) return false;
-  if (promotionButton->boundingBox().contains(point)) openMoreApps();
-  if (nextButton->boundingBox().contains(point)) moveOn();
+  const stage::Vec2 point = touch->getLocation();
+  if (promotionButton->hitTest(point)) openMoreApps();
+  if (nextButton->hitTest(point)) moveOn();
   // Nothing here is dragged, so the touch goes on to the overlays' listeners.
   return false;
 }

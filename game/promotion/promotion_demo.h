@@ -23,7 +23,6 @@ class exitMenu;
 class PromotionDemo : public stage::Layer, public loadAd {
  public:
   static std::shared_ptr<stage::Scene> scene(stage::Stage& stage);
-  static std::shared_ptr<PromotionDemo> create(stage::Stage& stage);
   explicit PromotionDemo(stage::Stage& stage) : loadAd(stage) {}
 
   bool init() override;

@@ -33,10 +33,6 @@ constexpr std::size_t kAnswerDigits = 2;
 // A second tap of a quick double tap on a key lands on nothing below.
 constexpr double kAfterCloseSeconds = 0.5;
 
-bool hits(const stage::Node* node, stage::Vec2 point) {
-  return node != nullptr && node->isVisible() && node->boundingBox().contains(point);
-}
-
 }  // namespace
 
 bool isParentalGateOn(stage::Stage& stage) {
@@ -123,14 +119,15 @@ void ParentalGate::ask(std::function<void()> passed) {
 
 bool ParentalGate::onTouchBegan(stage::Touch* touch) {
   if (!isShown()) return stage().time() < closedAt + kAfterCloseSeconds;
-  const stage::Vec2 point = convertToNodeSpace(touch->getLocation());
-  if (hits(gateCross, point)) {
+  const stage::Vec2 point = touch->getLocation();
+  if (gateCross->hitTestWhileVisible(point)) {
     refuse("cross");
-  } else if (hits(gateDelete, point)) {
+  } else if (gateDelete->hitTestWhileVisible(point)) {
     takeBackDigit();
   } else {
-    const auto key = std::find_if(keys.begin(), keys.end(),
-                                  [point](const stage::Sprite* k) { return hits(k, point); });
+    const auto key = std::find_if(keys.begin(), keys.end(), [point](const stage::Sprite* k) {
+      return k->hitTestWhileVisible(point);
+    });
     if (key != keys.end()) press(static_cast<int>(key - keys.begin()));
   }
   // Every touch while the panel is up is the gate's: nothing below sees it.

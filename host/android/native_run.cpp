@@ -39,8 +39,8 @@ Platform makePhonePlatform(JavaVM* vm, const std::string& assetRoot, const std::
   p.images = makePhoneDecoder();
   p.audio = std::make_unique<JniAudio>(vm, activity);
   p.settings = std::make_unique<sqlite::SqliteSettingsStore>(writableDir, p.log.get());
-  p.http = std::make_unique<curl::CurlHttpTransport>();
-  p.downloads = std::make_unique<curl::CurlDownloadTransport>();
+  p.http = std::make_unique<curl::CurlHttpTransport>(curl::kFeedLimits, p.log.get());
+  p.downloads = std::make_unique<curl::CurlDownloadTransport>(curl::kPictureLimits, p.log.get());
   p.urls = std::make_unique<JniUrlOpener>(vm, activity);
   p.host = std::make_unique<JniHostCalls>(vm);
   p.wallClock = std::make_unique<SystemWallClock>();

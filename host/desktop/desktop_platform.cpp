@@ -76,8 +76,9 @@ DesktopPlatform makeDesktopPlatform(RunMode mode, stage::sdl::SdlWindow* window,
     p.audio = std::make_unique<stage::headless::RecordingAudio>();
   }
   p.settings = std::make_unique<stage::sqlite::SqliteSettingsStore>(writableDir, log.get());
-  p.http = std::make_unique<stage::curl::CurlHttpTransport>();
-  p.downloads = std::make_unique<stage::curl::CurlDownloadTransport>();
+  p.http = std::make_unique<stage::curl::CurlHttpTransport>(stage::curl::kFeedLimits, log.get());
+  p.downloads =
+      std::make_unique<stage::curl::CurlDownloadTransport>(stage::curl::kPictureLimits, log.get());
   if (mode != RunMode::window) {
     out.transfers = std::make_shared<TransferGate>();
     p.http = std::make_unique<GatedHttpTransport>(std::move(p.http), out.transfers);

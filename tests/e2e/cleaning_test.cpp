@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -16,7 +15,7 @@
 
 namespace {
 
-using nlohmann::json;
+using stagetest::TraceRecord;
 
 // What one play of the activity sounds like, rub sounds aside: a praise sound is any of
 // "sounds/CleaningExp/0.mp3" .. "6.mp3".
@@ -55,10 +54,10 @@ class CleaningEndToEnd : public ::testing::Test {
     trace = play.trace;
   }
 
-  static std::vector<json> named(const std::string& ev) {
-    std::vector<json> out;
-    for (const json& e : trace) {
-      if (e["ev"] == ev) out.push_back(e);
+  static std::vector<TraceRecord> named(const std::string& ev) {
+    std::vector<TraceRecord> out;
+    for (const TraceRecord& e : trace) {
+      if (e.ev == ev) out.push_back(e);
     }
     return out;
   }
@@ -74,11 +73,11 @@ class CleaningEndToEnd : public ::testing::Test {
 
   static std::vector<std::vector<std::string>> stepSoundsByScene() {
     std::vector<std::vector<std::string>> out;
-    for (const json& e : trace) {
-      if (e["ev"] == "scene") out.emplace_back();
-      if (e["ev"] != "effect" || out.empty()) continue;
-      const std::string path = e["path"];
-      const bool loop = e["loop"];
+    for (const TraceRecord& e : trace) {
+      if (e.ev == "scene") out.emplace_back();
+      if (e.ev != "effect" || out.empty()) continue;
+      const std::string path = e.text("path");
+      const bool loop = e.flag("loop");
       if (path == "sounds/selection.mp3" || path == "sounds/creamrub.mp3") continue;
       if (path == "sounds/hand-shower.mp3" && !loop) continue;
       out.back().push_back(isPraise(path) ? "praise" : path + (loop ? " looped" : ""));
@@ -89,9 +88,9 @@ class CleaningEndToEnd : public ::testing::Test {
   // Rub sounds of each scene: how many times `path` played unlooped.
   static std::vector<int> rubSoundsByScene(const std::string& path) {
     std::vector<int> out;
-    for (const json& e : trace) {
-      if (e["ev"] == "scene") out.push_back(0);
-      if (e["ev"] == "effect" && e["path"] == path && !e["loop"].get<bool>() && !out.empty()) {
+    for (const TraceRecord& e : trace) {
+      if (e.ev == "scene") out.push_back(0);
+      if (e.ev == "effect" && e.fieldIs("path", path) && e.fieldIs("loop", false) && !out.empty()) {
         ++out.back();
       }
     }
@@ -100,19 +99,19 @@ class CleaningEndToEnd : public ::testing::Test {
 
   static inline int status = -1;
   static inline std::string shotDir;
-  static inline std::vector<json> trace;
+  static inline std::vector<TraceRecord> trace;
 };
 
 TEST_F(CleaningEndToEnd, TheScriptRunsToTheEndAndLooksUpNothingInVain) {
   EXPECT_EQ(status, 0);
   ASSERT_FALSE(trace.empty());
-  EXPECT_EQ(trace.back()["ev"], "quit");
-  for (const json& e : named("missing")) ADD_FAILURE() << e.dump();
+  EXPECT_EQ(trace.back().ev, "quit");
+  for (const TraceRecord& e : named("missing")) ADD_FAILURE() << e.line;
 }
 
 TEST_F(CleaningEndToEnd, ReplayLeadsToAFreshCleaningSceneAndNextToTheSpa) {
   std::vector<std::string> scenes;
-  for (const json& e : named("scene")) scenes.push_back(e["name"]);
+  for (const TraceRecord& e : named("scene")) scenes.push_back(e.text("name"));
   EXPECT_EQ(scenes, (std::vector<std::string>{"GamePlaySceneCleaning", "GamePlaySceneCleaning",
                                               "GamePlaySceneSpa"}));
 }

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -16,7 +15,7 @@
 
 namespace {
 
-using nlohmann::json;
+using stagetest::TraceRecord;
 
 class GrownUpsEndToEnd : public ::testing::Test {
  protected:
@@ -28,9 +27,9 @@ class GrownUpsEndToEnd : public ::testing::Test {
   }
   static std::vector<std::string> gateStates() {
     std::vector<std::string> out;
-    for (const json& e : run.named("gate")) {
-      std::string state = e["state"];
-      if (e.contains("by")) state += " by " + e["by"].get<std::string>();
+    for (const TraceRecord& e : run.named("gate")) {
+      std::string state = e.text("state");
+      if (e.has("by")) state += " by " + e.text("by");
       out.push_back(state);
     }
     return out;
@@ -42,12 +41,12 @@ class GrownUpsEndToEnd : public ::testing::Test {
 TEST_F(GrownUpsEndToEnd, TheScriptRunsToTheEndAndLooksUpNothingInVain) {
   EXPECT_EQ(run.status, 0);
   ASSERT_FALSE(run.trace.empty());
-  EXPECT_EQ(run.trace.back()["ev"], "quit");
-  for (const json& e : run.named("missing")) ADD_FAILURE() << e.dump();
+  EXPECT_EQ(run.trace.back().ev, "quit");
+  for (const TraceRecord& e : run.named("missing")) ADD_FAILURE() << e.line;
   std::vector<std::string> scenes;
-  for (const json& e : run.named("scene")) scenes.push_back(e["name"]);
+  for (const TraceRecord& e : run.named("scene")) scenes.push_back(e.text("name"));
   EXPECT_EQ(scenes, (std::vector<std::string>{"GamePlayScenceDressUp", "MainMenu"}));
-  EXPECT_TRUE(run.trace.front()["ev"] == "store" && run.trace.front()["key"] == "parentalGate")
+  EXPECT_TRUE(run.trace.front().ev == "store" && run.trace.front().fieldIs("key", "parentalGate"))
       << "--parental-gate stores the setting before the first frame";
 }
 
@@ -59,30 +58,31 @@ TEST_F(GrownUpsEndToEnd, NoLinkLeavesWithoutAPassedGateBeforeIt) {
                                       "shown", "locked by answer", "refused by cross"}));
   bool passed = false;
   std::size_t urls = 0;
-  for (const json& e : run.trace) {
-    if (e["ev"] == "gate" && e["state"] == "passed") passed = true;
-    if (e["ev"] == "url") {
+  for (const TraceRecord& e : run.trace) {
+    if (e.ev == "gate" && e.fieldIs("state", "passed")) passed = true;
+    if (e.ev == "url") {
       ++urls;
-      EXPECT_TRUE(passed) << e.dump();
+      EXPECT_TRUE(passed) << e.line;
       passed = false;
     }
   }
   EXPECT_EQ(urls, 1u);
   ASSERT_FALSE(run.named("url").empty());
-  EXPECT_EQ(run.named("url").front()["url"], "market://details?id=com.lumbrook.stablestyle");
+  EXPECT_EQ(run.named("url").front().text("url"), "market://details?id=com.lumbrook.stablestyle");
 }
 
 // The lock is a time of the wall clock, a minute after the third wrong answer, kept in the
 // settings store; headless, the wall clock starts on 2027-01-01 00:00 UTC and goes with the
 // frames.
 TEST_F(GrownUpsEndToEnd, TheThirdWrongAnswerInARowStoredALockOfAMinute) {
-  std::vector<json> locks;
-  for (const json& e : run.named("store")) {
-    if (e["key"] == "parentalGateUnlockTime") locks.push_back(e);
+  std::vector<TraceRecord> locks;
+  for (const TraceRecord& e : run.named("store")) {
+    if (e.fieldIs("key", "parentalGateUnlockTime")) locks.push_back(e);
   }
   ASSERT_EQ(locks.size(), 1u);
-  const double until = std::stod(locks[0]["value"].get<std::string>());
-  EXPECT_NEAR(until, 1798761600.0 + locks[0]["t"].get<double>() + 60, 1e-3);
+  ASSERT_TRUE(locks[0].has("value"));
+  const double until = std::stod(locks[0].text("value"));
+  EXPECT_NEAR(until, 1798761600.0 + locks[0].t + 60, 1e-3);
 }
 
 // Both snapshots were kept; the one deleted after the gate is the newest, the first stays.
@@ -99,17 +99,17 @@ TEST_F(GrownUpsEndToEnd, TheAlbumKeptBothSnapshotsAndLostTheDeletedOne) {
 TEST_F(GrownUpsEndToEnd, MusicOffLeavesTheEffectsPlaying) {
   bool off = false;
   std::size_t effectsAfter = 0;
-  for (const json& e : run.trace) {
-    if (e["ev"] == "store" && e["key"] == "musicOn") {
-      EXPECT_EQ(e["value"], false);
+  for (const TraceRecord& e : run.trace) {
+    if (e.ev == "store" && e.fieldIs("key", "musicOn")) {
+      EXPECT_TRUE(e.fieldIs("value", false)) << e.line;
       off = true;
     }
     if (!off) continue;
-    if (e["ev"] == "music") ADD_FAILURE() << e.dump();
-    if (e["ev"] == "music-volume") {
-      EXPECT_EQ(e["volume"], 0.0) << e.dump();
+    if (e.ev == "music") ADD_FAILURE() << e.line;
+    if (e.ev == "music-volume") {
+      EXPECT_TRUE(e.fieldIs("volume", 0.0)) << e.line;
     }
-    if (e["ev"] == "effect") ++effectsAfter;
+    if (e.ev == "effect") ++effectsAfter;
   }
   EXPECT_TRUE(off);
   EXPECT_GE(effectsAfter, 3u);

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -17,8 +16,8 @@
 
 namespace {
 
-using nlohmann::json;
 using stagetest::Picture;
+using stagetest::TraceRecord;
 
 bool startsWith(const std::string& s, const std::string& prefix) {
   return s.compare(0, prefix.size(), prefix) == 0;
@@ -35,8 +34,8 @@ class MakeUpEndToEnd : public ::testing::Test {
   // finish sounds as "apply" and "praise".
   static std::vector<std::string> finishSounds() {
     std::vector<std::string> out;
-    for (const json& e : play.named("effect")) {
-      const std::string path = e["path"];
+    for (const TraceRecord& e : play.named("effect")) {
+      const std::string path = e.text("path");
       if (path == "sounds/rubbing-sound.mp3" || path == "sounds/selection.mp3") continue;
       if (startsWith(path, "sounds/MakeUpApplyitem/")) {
         out.push_back("apply");
@@ -55,13 +54,13 @@ class MakeUpEndToEnd : public ::testing::Test {
 TEST_F(MakeUpEndToEnd, TheScriptRunsToTheEndAndLooksUpNothingInVain) {
   EXPECT_EQ(play.status, 0);
   ASSERT_FALSE(play.trace.empty());
-  EXPECT_EQ(play.trace.back()["ev"], "quit");
-  for (const json& e : play.named("missing")) ADD_FAILURE() << e.dump();
+  EXPECT_EQ(play.trace.back().ev, "quit");
+  for (const TraceRecord& e : play.named("missing")) ADD_FAILURE() << e.line;
 }
 
 TEST_F(MakeUpEndToEnd, NextLeadsToTheDressUp) {
   std::vector<std::string> scenes;
-  for (const json& e : play.named("scene")) scenes.push_back(e["name"]);
+  for (const TraceRecord& e : play.named("scene")) scenes.push_back(e.text("name"));
   EXPECT_EQ(scenes, (std::vector<std::string>{"GamePlaySceneMakeUp", "GamePlayScenceDressUp"}));
 }
 
@@ -95,15 +94,16 @@ TEST_F(MakeUpEndToEnd, EachFinishSoundsInOrder) {
 // each for the eye shade, the lipstick and the eyelashes (6 each).
 TEST_F(MakeUpEndToEnd, TheRubbingSoundComesEveryFortiethEvent) {
   int rubs = 0;
-  for (const json& e : play.named("effect")) rubs += e["path"] == "sounds/rubbing-sound.mp3";
+  for (const TraceRecord& e : play.named("effect"))
+    rubs += e.fieldIs("path", "sounds/rubbing-sound.mp3");
   EXPECT_EQ(rubs, 3 + 6 + 6 + 6);
 }
 
 TEST_F(MakeUpEndToEnd, TheSnapshotIsTheScreenWithThePonyMadeUp) {
-  const std::vector<json> captures = play.named("capture");
+  const std::vector<TraceRecord> captures = play.named("capture");
   ASSERT_EQ(captures.size(), 1u);
-  EXPECT_EQ(captures[0]["ok"], true);
-  EXPECT_EQ(captures[0]["path"], "GalleryImageName.png");
+  EXPECT_TRUE(captures[0].fieldIs("ok", true)) << captures[0].line;
+  EXPECT_EQ(captures[0].text("path"), "GalleryImageName.png");
 
   const Picture snapshot(play.dataDir + "/GalleryImageName.png");
   const Picture start(play.shotDir + "/makeup-start.png");

@@ -27,10 +27,11 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "app/app_delegate.h"
@@ -47,6 +48,40 @@
 
 namespace stagetest {
 
+// An event looked for in a trace: its name and fields it has with these values.
+struct ExpectedEvent {
+  std::string ev;
+  std::vector<TraceField> fields;
+
+  bool matches(const TraceRecord& e) const {
+    return e.ev == ev && std::all_of(fields.begin(), fields.end(), [&e](const TraceField& f) {
+             return e.fieldIs(f.first, f.second);
+           });
+  }
+  // "ev key=value ..." for failure messages.
+  std::string describe() const {
+    std::string out = ev;
+    for (const auto& [key, value] : fields) {
+      out += std::string(" ") + key + "=";
+      std::visit(
+          [&out](const auto& v) {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::nullptr_t>) {
+              out += "null";
+            } else if constexpr (std::is_same_v<V, bool>) {
+              out += v ? "true" : "false";
+            } else if constexpr (std::is_same_v<V, double>) {
+              out += std::to_string(v);
+            } else {
+              out += v;
+            }
+          },
+          value.value);
+    }
+    return out;
+  }
+};
+
 // A screen the monkey plays: how it starts, the buttons it spares, and a correct play that must
 // still finish on a fresh screen of the same kind afterwards (with the event it ends with).
 struct MonkeyScreen {
@@ -54,7 +89,7 @@ struct MonkeyScreen {
   std::function<std::shared_ptr<stage::Scene>(stage::Stage&)> make;
   std::vector<std::string> spared;
   std::string correctPlay;  // driver script text
-  nlohmann::json finish;    // "ev" and fields of the event the correct play ends with
+  ExpectedEvent finish;     // the event the correct play ends with
   // Boolean settings stored true before the launch ("parentalGate").
   std::vector<std::string> storedTrue{};
 };
@@ -330,7 +365,7 @@ class MonkeyRun {
   // No lookup in vain, `quit` the last event, nothing written outside the data directory.
   void checkTheRun() {
     for (const TraceRecord& e : h_.trace.named("missing")) {
-      ADD_FAILURE() << "missing " << e.fields().dump();
+      ADD_FAILURE() << "missing " << e.fieldsText();
     }
     const auto& events = h_.trace.events();
     const auto quit = std::find_if(events.begin(), events.end(),
@@ -362,7 +397,7 @@ class MonkeyRun {
     h_->replaceScene(screen_.make(h_.stage()), 0.5);
     run(screen_.correctPlay);
     EXPECT_TRUE(endedWith(mark, screen_.finish))
-        << "the correct play did not end with " << screen_.finish.dump();
+        << "the correct play did not end with " << screen_.finish.describe();
   }
 
   // With the overlays as the monkey left them, 3 s later (a timed scene change would come so)
@@ -376,7 +411,7 @@ class MonkeyRun {
     run(next.correctPlay);
     EXPECT_TRUE(endedWith(mark, next.finish))
         << "after the monkey, the correct play of " << next.name << " did not end with "
-        << next.finish.dump();
+        << next.finish.describe();
   }
 
   const TraceRecorder& trace() const { return h_.trace; }
@@ -435,18 +470,10 @@ class MonkeyRun {
   }
 
   // Whether an event since the `mark`-th matches `want`.
-  bool endedWith(std::size_t mark, const nlohmann::json& want) const {
+  bool endedWith(std::size_t mark, const ExpectedEvent& want) const {
     const auto& events = h_.trace.events();
     return std::any_of(events.begin() + static_cast<std::ptrdiff_t>(mark), events.end(),
-                       [&](const TraceRecord& e) { return matches(e, want); });
-  }
-
-  static bool matches(const TraceRecord& e, const nlohmann::json& want) {
-    if (e.ev != want.at("ev")) return false;
-    for (const auto& [key, value] : want.items()) {
-      if (key != "ev" && (!e.fields().contains(key) || e.fields().at(key) != value)) return false;
-    }
-    return true;
+                       [&](const TraceRecord& e) { return want.matches(e); });
   }
 
   // The script and the trace of a failed run, for replaying it and reading what happened:

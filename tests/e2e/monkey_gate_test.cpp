@@ -82,7 +82,7 @@ const MonkeyScreen& gatedMainMenu() {
       [](stage::Stage& stage) { return stablestyle::makeSceneByName(stage, "main-menu"); },
       {"playBtn", "yes"},
       "wait 3.5\ntap @playBtn\nwait 2.5\n",
-      {{"ev", "scene"}, {"name", "GamePlaySceneSelection"}},
+      {"scene", {{"name", "GamePlaySceneSelection"}}},
       {"parentalGate"}};
   return screen;
 }

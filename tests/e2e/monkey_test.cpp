@@ -27,7 +27,6 @@
 
 namespace {
 
-using nlohmann::json;
 using stagetest::e2eScript;
 using stagetest::MonkeyRun;
 using stagetest::MonkeyScreen;
@@ -48,7 +47,7 @@ std::shared_ptr<stage::Scene> levelUpScene(stage::Stage& stage) {
   return scene;
 }
 
-json sceneNamed(const char* layer) { return {{"ev", "scene"}, {"name", layer}}; }
+stagetest::ExpectedEvent sceneNamed(const char* layer) { return {"scene", {{"name", layer}}}; }
 
 // The buttons that leave a screen or quit the game: the monkey taps them only rarely.
 const std::vector<std::string> kLeaving = {"homeButton", "nextButton", "home",    "replay",
@@ -74,7 +73,7 @@ const std::vector<MonkeyScreen>& screens() {
        byName("dress-up"),
        kLeaving,
        e2eScript("dressup.script"),
-       {{"ev", "capture"}, {"ok", true}}},
+       {"capture", {{"ok", true}}}},
       {"level_up", levelUpScene, kLeaving, "wait 2\ntap @home\nwait 2\n",
        sceneNamed("GamePlaySceneSelection")},
       {"promotion", byName("promotion-demo"), kLeaving,

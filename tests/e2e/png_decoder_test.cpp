@@ -1,7 +1,8 @@
 // The libdeflate PNG decoder: every picture of the asset pack decodes to the very pixels (and
-// the same opacity) that SDL2_image gives, also through the file decoder that a build without
-// SDL2_image (the phone's) draws with, and every file it does not take exactly as the format
-// says is left to SDL2_image, so that such files behave as before.
+// the same opacity and opaque interior, holding only opaque pixels) that SDL2_image gives, also
+// through the file decoder that a build without SDL2_image (the phone's) draws with, and every
+// file it does not take exactly as the format says is left to SDL2_image, so that such files
+// behave as before.
 
 #include "png/png_decoder.h"
 
@@ -27,10 +28,22 @@ std::vector<std::string> packPictures() {
   return paths;
 }
 
+// Whether every pixel of `image` inside `r` (pixels from the top left) has alpha 255.
+bool onlyOpaqueInside(const Image& image, const Rect& r) {
+  for (int y = int(r.minY()); y < int(r.maxY()); ++y) {
+    for (int x = int(r.minX()); x < int(r.maxX()); ++x) {
+      if (image.rgba[(std::size_t(y) * std::size_t(image.width) + std::size_t(x)) * 4 + 3] != 255) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 TEST(PngDecoder, EveryPictureOfThePackDecodesAsSdlImageDecodesIt) {
   const auto paths = packPictures();
   ASSERT_GT(paths.size(), 100u) << "the asset pack is built";
-  int taken = 0;
+  int taken = 0, withoutInterior = 0;
   for (const auto& path : paths) {
     const auto fast = PngFileDecoder().decode(path);
     EXPECT_TRUE(fast) << path << ": left to a general decoder";
@@ -41,9 +54,13 @@ TEST(PngDecoder, EveryPictureOfThePackDecodesAsSdlImageDecodesIt) {
     EXPECT_EQ(fast->width, reference->width) << path;
     EXPECT_EQ(fast->height, reference->height) << path;
     EXPECT_EQ(fast->opaque, reference->opaque) << path;
+    EXPECT_EQ(fast->opaqueInterior, reference->opaqueInterior) << path;
+    EXPECT_TRUE(onlyOpaqueInside(*fast, fast->opaqueInterior)) << path;
+    if (!fast->opaqueInterior.size.width) ++withoutInterior;
     EXPECT_TRUE(fast->rgba == reference->rgba) << path << ": other pixels";
   }
   EXPECT_EQ(taken, static_cast<int>(paths.size()));
+  EXPECT_LT(withoutInterior, taken / 2) << "most pictures have an opaque interior";
 }
 
 std::string be32(std::uint32_t v) {

@@ -15,8 +15,6 @@
 
 namespace {
 
-using nlohmann::json;
-
 bool startsWith(const std::string& s, const std::string& prefix) {
   return s.compare(0, prefix.size(), prefix) == 0;
 }
@@ -65,11 +63,11 @@ class SpaEndToEnd : public ::testing::Test {
   static std::vector<std::string> stepSounds() {
     std::vector<std::string> out;
     int scenes = 0;
-    for (const json& e : run.trace) {
-      if (e["ev"] == "scene") ++scenes;
-      if (e["ev"] != "effect" || scenes != 1) continue;
-      const std::string path = e["path"];
-      const bool loop = e["loop"];
+    for (const stagetest::TraceRecord& e : run.trace) {
+      if (e.ev == "scene") ++scenes;
+      if (e.ev != "effect" || scenes != 1) continue;
+      const std::string path = e.text("path");
+      const bool loop = e.flag("loop");
       if (path == "sounds/selection.mp3" || path == "sounds/rubbing-sound.mp3" ||
           path == "sounds/towelrub.mp3") {
         continue;
@@ -87,8 +85,8 @@ class SpaEndToEnd : public ::testing::Test {
 
   static int effectCount(const std::string& path, bool loop) {
     int n = 0;
-    for (const json& e : run.named("effect")) {
-      if (e["path"] == path && e["loop"].get<bool>() == loop) ++n;
+    for (const stagetest::TraceRecord& e : run.named("effect")) {
+      if (e.fieldIs("path", path) && e.fieldIs("loop", loop)) ++n;
     }
     return n;
   }
@@ -99,8 +97,8 @@ class SpaEndToEnd : public ::testing::Test {
 TEST_F(SpaEndToEnd, TheScriptRunsToTheEndAndLooksUpNothingInVain) {
   EXPECT_EQ(run.status, 0);
   ASSERT_FALSE(run.trace.empty());
-  EXPECT_EQ(run.trace.back()["ev"], "quit");
-  for (const json& e : run.named("missing")) ADD_FAILURE() << e.dump();
+  EXPECT_EQ(run.trace.back().ev, "quit");
+  for (const stagetest::TraceRecord& e : run.named("missing")) ADD_FAILURE() << e.line;
 }
 
 TEST_F(SpaEndToEnd, EveryStepSoundsInOrder) {
@@ -119,7 +117,7 @@ TEST_F(SpaEndToEnd, TheCountedRubSoundsComeEveryFortiethMoveOverTheZone) {
 
 TEST_F(SpaEndToEnd, NextOnThePopUpLeadsToTheMakeUpScene) {
   std::vector<std::string> scenes;
-  for (const json& e : run.named("scene")) scenes.push_back(e["name"]);
+  for (const stagetest::TraceRecord& e : run.named("scene")) scenes.push_back(e.text("name"));
   EXPECT_EQ(scenes, (std::vector<std::string>{"GamePlaySceneSpa", "GamePlaySceneMakeUp"}));
 }
 

@@ -109,7 +109,8 @@ TEST_F(CurlHttpTest, FollowsAnHttpRedirect) {
 struct Failure {
   const char* what;
   const char* path;
-  long status;  // expected; 0 when no response was complete
+  long status;           // expected; 0 when no response was complete
+  const char* why = "";  // how the error text begins, where it matters
 };
 
 TEST_F(CurlHttpTest, FailuresAreReportedAsNotSucceeded) {
@@ -118,6 +119,10 @@ TEST_F(CurlHttpTest, FailuresAreReportedAsNotSucceeded) {
   server.route("/missing", stagetest::statusRoute(404, "not here"));
   server.route("/broken", stagetest::statusRoute(500, "oops"));
   server.route("/to-file", stagetest::redirectRoute("file://" + secrets.file("secret.txt")));
+  // curl would follow this one by default; only http and https may be followed.
+  stagetest::RefusingPort closed;
+  server.route("/to-ftp", stagetest::redirectRoute(
+                              "ftp://127.0.0.1:" + std::to_string(closed.port()) + "/feed.xml"));
   HttpRoute cut;
   cut.body = std::string(4000, 'p');
   cut.cutAfter = 1000;
@@ -125,7 +130,8 @@ TEST_F(CurlHttpTest, FailuresAreReportedAsNotSucceeded) {
   const Failure cases[] = {
       {"404", "/missing", 404},
       {"500", "/broken", 500},
-      {"redirect to a file", "/to-file", 302},
+      {"redirect to a file", "/to-file", 302, "Unsupported protocol"},
+      {"redirect to ftp", "/to-ftp", 302, "Unsupported protocol"},
       {"closed halfway through the body", "/cut", 200},
   };
   for (const Failure& c : cases) {
@@ -135,6 +141,7 @@ TEST_F(CurlHttpTest, FailuresAreReportedAsNotSucceeded) {
     EXPECT_FALSE(got->succeeded);
     EXPECT_EQ(got->status, c.status);
     EXPECT_FALSE(got->error.empty());
+    EXPECT_EQ(got->error.rfind(c.why, 0), 0u) << got->error;
     EXPECT_EQ(got->body.find("do not read"), std::string::npos);
   }
 }

@@ -25,8 +25,6 @@ namespace {
 
 using stablestyle::LevelUp;
 
-constexpr double kFrame = 1.0 / 30;
-
 stagetest::HeadlessStageOptions levelUpOptions(const std::string& assetRoot = {}) {
   stagetest::HeadlessStageOptions o;
   o.realAssets = true;

@@ -1,8 +1,10 @@
 // The GL ES renderer on Mesa's EGL without a display: each kind of quad beside the software
-// renderer, exact fit on a surface of another shape, captures, and a lost context.
+// renderer, exact fit on a surface of another shape, captures, a lost context, and uploads GL
+// refuses.
 
 #include "gles/gles_renderer.h"
 
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -192,6 +194,68 @@ TEST_F(GlesRendererTest, ALostContextUploadsWhatTheNextFrameDraws) {
   const auto after = renderer.readOutput();
   ASSERT_TRUE(before && after);
   EXPECT_EQ(before->rgba, after->rgba);
+}
+
+struct RefusedUploadCase {
+  const char* what;
+  bool boundBeforeTheFirstFrame;
+  const char* reported;  // the one report, PICTURE standing for the picture's path
+};
+
+// A host that leaves a pixel unpack buffer bound (GL ES 3) has every upload read from that
+// buffer instead of the pixels given, and GL refuses one that does not fit in it
+// (GL_INVALID_OPERATION, 1282). A refused white texture leaves the renderer drawing nothing; a
+// refused picture is not drawn, the rest is. Each is reported once however many frames follow.
+TEST(GlesRendererFaults, AnUploadGlRefusesIsReportedOnceAndHandled) {
+  const RefusedUploadCase cases[] = {
+      {"bound before the first frame", true,
+       "renderer: cannot upload the GL ES white texture (GL error 1282)"},
+      {"bound after the first frame", false,
+       "renderer: cannot upload picture PICTURE (GL error 1282): it is not drawn"},
+  };
+  const auto cross = packPicture("grownups/cross.png");
+  for (const RefusedUploadCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string error;
+    auto gl = stagetest::EglPbuffer::open(960, 640, error);
+    ASSERT_TRUE(gl) << error;
+    const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (version.rfind("OpenGL ES 3", 0) != 0) GTEST_SKIP() << "no unpack buffers in " << version;
+    stage::sdl::SdlImageDecoder decoder;
+    stage::gles::GlesRenderer renderer(decoder, {});
+    std::vector<std::string> reports;
+    renderer.reporter().attach(
+        [&](stage::LogLevel, const std::string& text) { reports.push_back(text); });
+    DrawList solid;
+    solid.addSolid({{0, 0}, {960, 640}}, {30, 60, 90, 255});
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    const auto bind = [&] {
+      glBindBuffer(GL_PIXEL_UNPACK_BUFFER, buffer);
+      glBufferData(GL_PIXEL_UNPACK_BUFFER, 16, nullptr, GL_STATIC_DRAW);
+    };
+    if (c.boundBeforeTheFirstFrame) bind();
+    renderer.renderFrame(solid);
+    if (!c.boundBeforeTheFirstFrame) bind();
+    DrawList withPicture = solid;
+    withPicture.addTextured(cross, {{0, 0}, cross->size()}, stage::Affine::translation(40, 30), {});
+    for (int frame = 0; frame < 3; ++frame) {
+      renderer.renderFrame(withPicture);
+      EXPECT_EQ(renderer.stats().uploads, 0u) << "frame " << frame;
+      EXPECT_EQ(renderer.stats().batches, c.boundBeforeTheFirstFrame ? 0u : 1u)
+          << "frame " << frame;
+      if (!c.boundBeforeTheFirstFrame) {
+        EXPECT_EQ(renderer.stats().skipped, 1u) << "frame " << frame;
+      }
+    }
+    std::string want = c.reported;
+    if (const auto at = want.find("PICTURE"); at != std::string::npos) {
+      want.replace(at, 7, cross->path());
+    }
+    EXPECT_EQ(reports, std::vector<std::string>{want});
+    glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+    glDeleteBuffers(1, &buffer);
+  }
 }
 
 }  // namespace

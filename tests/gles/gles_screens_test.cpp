@@ -1,6 +1,8 @@
 // Whole frames of the game's screens drawn by the GL ES renderer and by the software renderer,
 // from the same draw list of the same stage time, compared pixel by pixel within the tolerance
 // of renderer_pair.h; on a surface of the design size and on a larger one (scaled pictures).
+// Each renderer also draws the very same pixels from the list with its hidden quads and
+// without them (stage/hidden_quads.h).
 // With STAGE_GLES_SCREENS_DIR set, both frames of each screen are written there to be looked at.
 
 #include <gtest/gtest.h>
@@ -57,6 +59,7 @@ class GlesScreens : private KeptListSlot,
     const stagetest::Frames frames = pair->draw(kept->list);
     const stagetest::FrameDifference d = stagetest::compare(frames.software, frames.gles);
     EXPECT_TRUE(stagetest::withinTolerance(d)) << stagetest::describe(d);
+    expectSameWithHiddenQuads();
     if (const char* dir = std::getenv("STAGE_GLES_SCREENS_DIR")) {
       const std::string base =
           std::string(dir) + "/" + screen + "-" + std::to_string(GetParam().width) + "-";
@@ -69,11 +72,27 @@ class GlesScreens : private KeptListSlot,
     }
   }
 
+  // The pictures of the frame are decoded now, so their opaque interiors are known: the list
+  // with the quads they hide draws the same pixels in each renderer as the list without them.
+  void expectSameWithHiddenQuads() {
+    h->setCullingHiddenQuads(false);
+    stage::DrawList all;
+    h->collectDrawList(all);
+    h->setCullingHiddenQuads(true);
+    stage::DrawList shown;
+    h->collectDrawList(shown);
+    const stagetest::Frames with = pair->draw(all), without = pair->draw(shown);
+    EXPECT_TRUE(with.gles.rgba == without.gles.rgba) << "GL ES, with the hidden quads";
+    EXPECT_TRUE(with.software.rgba == without.software.rgba) << "software, with the hidden quads";
+    hiddenQuads += all.quads().size() - shown.quads().size();
+  }
+
   void run(std::shared_ptr<stage::Scene> (*factory)(stage::Stage&)) {
     h->runWithScene(factory(h.stage()));
   }
 
   std::unique_ptr<stagetest::RendererPair> pair;
+  std::size_t hiddenQuads = 0;  // in the lists compared with and without them
 };
 
 TEST_P(GlesScreens, SplashMainMenuAndSelectionWithItsBanner) {
@@ -89,6 +108,7 @@ TEST_P(GlesScreens, SplashMainMenuAndSelectionWithItsBanner) {
   tapNode("cross");
   wait(3.0);
   expectSameFrame("selection");
+  EXPECT_GT(hiddenQuads, 0u);
 }
 
 TEST_P(GlesScreens, CleaningWithTheWallHalfPaintedAndItsLevelUpPopUp) {
@@ -112,6 +132,7 @@ TEST_P(GlesScreens, CleaningWithTheWallHalfPaintedAndItsLevelUpPopUp) {
   wait(2.0);
   ASSERT_NE(node("LevelUp"), nullptr);
   expectSameFrame("level-up");
+  EXPECT_GT(hiddenQuads, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Surfaces, GlesScreens,

@@ -51,7 +51,11 @@ Frames RendererPair::draw(const stage::DrawList& list) {
 
 stage::Image softwarePixels(const stage::sdl::OffscreenRenderer& renderer) {
   SDL_Surface* s = renderer.surface();
-  stage::Image image{s->w, s->h, std::vector<std::uint8_t>(std::size_t(s->w) * s->h * 4), true};
+  stage::Image image{s->w,
+                     s->h,
+                     std::vector<std::uint8_t>(std::size_t(s->w) * s->h * 4),
+                     true,
+                     {{0, 0}, {float(s->w), float(s->h)}}};
   SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGBA32,
                     image.rgba.data(), s->w * 4);
   for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;

@@ -9,12 +9,12 @@
 #include <jni.h>
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "java_machine.h"
 #include "support/temp_dir.h"
+#include "support/trace_recorder.h"
 
 namespace jnitest {
 
@@ -90,10 +90,10 @@ class PhoneActivity : public ::testing::Test {
   std::vector<std::string> takeCalls() {
     return lines(callStaticString(env_, kActivity, "takeCalls"));
   }
-  std::vector<nlohmann::json> takeTrace() {
-    std::vector<nlohmann::json> events;
+  std::vector<stagetest::TraceRecord> takeTrace() {
+    std::vector<stagetest::TraceRecord> events;
     for (const std::string& line : lines(callStaticString(env_, kActivity, "takeTrace"))) {
-      events.push_back(nlohmann::json::parse(line));
+      events.push_back(stagetest::recordOfLine(line));
     }
     return events;
   }

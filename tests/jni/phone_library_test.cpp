@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <jni.h>
 
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -19,10 +18,10 @@ using jnitest::contains;
 
 class PhoneLibrary : public jnitest::PhoneActivity {};
 
-std::vector<std::string> scenesOf(const std::vector<nlohmann::json>& trace) {
+std::vector<std::string> scenesOf(const std::vector<stagetest::TraceRecord>& trace) {
   std::vector<std::string> names;
   for (const auto& e : trace) {
-    if (e["ev"] == "scene") names.push_back(e["name"]);
+    if (e.ev == "scene") names.push_back(e.text("name"));
   }
   return names;
 }
@@ -34,9 +33,9 @@ TEST_F(PhoneLibrary, LaunchRunsFromTheEntryPointThroughTheSplashToTheMainMenu) {
 
   ASSERT_EQ(drawFrames(5 * kFramesPerSecond), 5 * kFramesPerSecond);
   EXPECT_EQ(runningScene(), "MainMenu");
-  const std::vector<nlohmann::json> trace = takeTrace();
+  const std::vector<stagetest::TraceRecord> trace = takeTrace();
   EXPECT_EQ(scenesOf(trace), (std::vector<std::string>{"Splash", "MainMenu"}));
-  for (const auto& e : trace) EXPECT_NE(e["ev"], "missing") << e.dump();
+  for (const auto& e : trace) EXPECT_NE(e.ev, "missing") << e.line;
   // The main menu asks the host for the banner ad, through JNI into the activity.
   EXPECT_TRUE(contains(takeCalls(), "showAd 1"));
 }
@@ -53,8 +52,8 @@ TEST_F(PhoneLibrary, LaunchClearsTheFourFlagsInItsStoreBeforeAnyFeedRequest) {
 
   std::vector<std::string> clearedFirst;
   for (const auto& e : takeTrace()) {
-    if (e["ev"] == "http") break;
-    if (e["ev"] == "store" && e["value"] == false) clearedFirst.push_back(e["key"]);
+    if (e.ev == "http") break;
+    if (e.ev == "store" && e.fieldIs("value", false)) clearedFirst.push_back(e.text("key"));
   }
   for (const std::string& key : flags) EXPECT_TRUE(contains(clearedFirst, key)) << key;
 }

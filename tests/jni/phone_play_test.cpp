@@ -134,12 +134,13 @@ struct SoundCall {
   std::string method, name, loop;
 };
 
-std::vector<SoundCall> soundCallsOf(const std::vector<nlohmann::json>& trace) {
+std::vector<SoundCall> soundCallsOf(const std::vector<stagetest::TraceRecord>& trace) {
   std::vector<SoundCall> out;
   for (const auto& e : trace) {
-    const std::string ev = e["ev"];
-    if (ev == "music") out.push_back({"playMusic", e["path"], e["loop"] ? "true" : "false"});
-    if (ev == "effect") out.push_back({"playEffect", e["path"], e["loop"] ? "true" : "false"});
+    const std::string& ev = e.ev;
+    const std::string loop = e.flag("loop") ? "true" : "false";
+    if (ev == "music") out.push_back({"playMusic", e.text("path"), loop});
+    if (ev == "effect") out.push_back({"playEffect", e.text("path"), loop});
     if (ev == "music-volume") out.push_back({"setMusicVolume", "", ""});
     if (ev == "effects-stopped") out.push_back({"stopAllEffects", "", ""});
   }
@@ -212,8 +213,8 @@ TEST_F(PhonePlay, FromLaunchIntoTheCleaningActivityTheFramesAndTheHostCallsAreTh
   secondsBoth(4.0);
   expectSameFrame("cleaning");
 
-  const std::vector<nlohmann::json> trace = takeTrace();
-  for (const auto& e : trace) EXPECT_NE(e["ev"], "missing") << e.dump();
+  const std::vector<stagetest::TraceRecord> trace = takeTrace();
+  for (const auto& e : trace) EXPECT_NE(e.ev, "missing") << e.line;
   const Calls calls = takeCalls();
 
   EXPECT_EQ(callsOf(calls, "openURL"), Calls{std::string("openURL ") + kStoreLink});

@@ -53,7 +53,7 @@ class ActivityPlay : public ::testing::Test {
   // Runs a new `T` scene as the first scene (entered at stage time 0); returns its layer.
   template <class T>
   T* start(const std::string& layerName) {
-    h->runWithScene(T::scene(h.stage()));
+    h->runWithScene(T::template makeScene<T>(h.stage()));
     T* layer = dynamic_cast<T*>(node(layerName));
     EXPECT_NE(layer, nullptr) << layerName;
     return layer;

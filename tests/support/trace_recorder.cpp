@@ -59,9 +59,11 @@ std::string TraceRecord::fieldJson(const std::string& key) const {
 
 std::string TraceRecord::fieldsText() const { return fields().dump(); }
 
-TraceRecord recordOf(const stage::TraceEvent& event) {
+TraceRecord recordOf(const stage::TraceEvent& event) { return recordOfLine(event.toJsonLine()); }
+
+TraceRecord recordOfLine(std::string line) {
   TraceRecord r;
-  r.line = event.toJsonLine();
+  r.line = std::move(line);
   nlohmann::json doc = nlohmann::json::parse(r.line);
   r.t = doc.at("t").get<double>();
   r.frame = doc.at("frame").get<std::uint64_t>();

@@ -58,6 +58,8 @@ struct TraceRecord {
 
 // The record of `event`, read back from its JSON line.
 TraceRecord recordOf(const stage::TraceEvent& event);
+// The record of one line of a trace file (stage/trace.h writes one event a line).
+TraceRecord recordOfLine(std::string line);
 
 class TraceRecorder {
  public:

@@ -17,7 +17,9 @@ namespace stage::curl {
 
 class CurlDownloadTransport : public DownloadTransport {
  public:
-  explicit CurlDownloadTransport(TransferLimits limits = kPictureLimits) : limits_(limits) {}
+  // What fails in libcurl itself is written to `log` (null: nowhere), which must outlive this.
+  explicit CurlDownloadTransport(TransferLimits limits = kPictureLimits, LogSink* log = nullptr)
+      : limits_(limits), worker_(log) {}
   void download(const std::string& url, const std::string& path, int connectTimeoutSeconds,
                 std::function<void(DownloadResult)> done) override;
 

@@ -5,7 +5,10 @@
 // client fetches feed documents); the body holds the bytes received (binary-safe) whatever the
 // outcome, except for a body over the size limit, of which nothing is kept.
 // Destroying the transport ends the transfers still running (each is reported as aborted)
-// and joins the worker.
+// and joins the worker. The worker drives its transfers through `calls` (libcurl's own unless
+// a test gives failing ones) and writes what fails in libcurl itself to `log`.
+
+#include <utility>
 
 #include "curl/curl_easy.h"
 #include "curl/curl_worker.h"
@@ -15,7 +18,9 @@ namespace stage::curl {
 
 class CurlHttpTransport : public HttpTransport {
  public:
-  explicit CurlHttpTransport(TransferLimits limits = kFeedLimits) : limits_(limits) {}
+  explicit CurlHttpTransport(TransferLimits limits = kFeedLimits, LogSink* log = nullptr,
+                             MultiCalls calls = {})
+      : limits_(limits), worker_(log, std::move(calls)) {}
   void get(const std::string& url, int connectTimeoutSeconds,
            std::function<void(HttpResult)> done) override;
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace stage::curl {
 
@@ -19,7 +20,8 @@ bool ensureCurlInitialised() {
   return initialised;
 }
 
-TransferWorker::TransferWorker() {
+TransferWorker::TransferWorker(LogSink* log, MultiCalls calls)
+    : log_(log), calls_(std::move(calls)) {
   if (ensureCurlInitialised()) multi_ = curl_multi_init();
   if (multi_) thread_ = std::thread([this] { run(); });
 }
@@ -51,12 +53,16 @@ void TransferWorker::submit(std::unique_ptr<Transfer> transfer) {
 void TransferWorker::run() {
   while (takeIncoming()) {
     int stillRunning = 0;
-    const CURLMcode performed = curl_multi_perform(multi_, &stillRunning);
+    const CURLMcode performed = calls_.perform(multi_, &stillRunning);
     collectFinished();
     // A multi handle that cannot go on fails what it runs (each transfer says so once); one
     // that cannot wait for its sockets waits a little before trying again.
-    if (performed != CURLM_OK) failRunning(performed);
-    if (curl_multi_poll(multi_, nullptr, 0, kIdleWaitMs, nullptr) != CURLM_OK) {
+    if (performed != CURLM_OK) {
+      logOnce(&performFailed_, "cannot drive its transfers: each running one fails", performed);
+      failRunning(performed);
+    }
+    if (const CURLMcode polled = calls_.poll(multi_, kIdleWaitMs); polled != CURLM_OK) {
+      logOnce(&pollFailed_, "cannot wait for its sockets: retried every 10 ms", polled);
       std::this_thread::sleep_for(std::chrono::milliseconds(kRetryWaitMs));
     }
   }
@@ -109,6 +115,13 @@ void TransferWorker::failRunning(CURLMcode why) {
     transfer->finish(code);
   }
   running_.clear();
+}
+
+void TransferWorker::logOnce(bool* once, const std::string& what, CURLMcode code) {
+  if (*once || !log_) return;
+  *once = true;
+  log_->write(LogLevel::error,
+              "network: the transfer worker " + what + " (" + curl_multi_strerror(code) + ")");
 }
 
 void TransferWorker::abortAll() {

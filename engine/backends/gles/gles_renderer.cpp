@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "gles/framebuffer_pixels.h"
+#include "stage/opaque_interior.h"
 #include "stage/png_writer.h"
 #include "stage/texture.h"
 #include "stage/tiny_font.h"
@@ -123,7 +124,11 @@ std::size_t pixelOffset(int width, int x, int y) {
 // The pixels of `image` at `width` x `height`, each taken from the nearest source pixel.
 Image scaledTo(const Image& image, int width, int height) {
   if (image.width == width && image.height == height) return image;
-  Image out{width, height, std::vector<std::uint8_t>(pixelOffset(width, 0, height)), true};
+  Image out{width,
+            height,
+            std::vector<std::uint8_t>(pixelOffset(width, 0, height)),
+            true,
+            {{0, 0}, {float(width), float(height)}}};
   for (int y = 0; y < height; ++y) {
     const int sy = std::min(image.height - 1, (2 * y + 1) * image.height / (2 * height));
     for (int x = 0; x < width; ++x) {
@@ -442,8 +447,8 @@ const GlesRenderer::TextureEntry* GlesRenderer::entryFor(const Texture& texture)
     return fresh.get();
   }
   fresh->opaque = image->opaque;
-  // What is under an opaque picture is culled from the lists (stage/hidden_quads.h).
-  if (image->opaque) texture.markOpaque();
+  // What lies under the picture's opaque interior is culled from the lists (stage/hidden_quads.h).
+  learnOpaqueInterior(texture, *image);
   ++stats_.uploads;
   return fresh.get();
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "stage/opaque_interior.h"
 #include "stage/picture_file.h"
 
 namespace stage::png {
@@ -212,13 +213,6 @@ bool expand(const Chunks& c, const std::uint8_t* row, std::uint8_t* rgba) {
   return true;
 }
 
-bool noTranslucentPixel(const Image& image) {
-  for (std::size_t i = 3; i < image.rgba.size(); i += 4) {
-    if (image.rgba[i] != 255) return false;
-  }
-  return true;
-}
-
 struct DecompressorFree {
   void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
@@ -248,21 +242,29 @@ PngResult decodePng(const std::uint8_t* data, std::size_t size, Image& out) {
   image.height = static_cast<int>(h.height);
   image.rgba.resize(std::size_t{h.width} * h.height * 4);
   const std::size_t outStride = std::size_t{h.width} * 4;
+  const bool alpha = h.channels % 2 == 0;
+  OpaqueInteriorFinder interior(image.width, image.height);
   for (std::uint32_t y = 0; y < h.height; ++y) {
     std::uint8_t* row = raw.get() + stride * y;
     std::uint8_t* pixels = image.rgba.data() + outStride * y;
     if (h.channels == 4) {  // straight into the picture, against its row above
       const std::uint8_t* above = y > 0 ? pixels - outStride : nullptr;
       if (!unfilter(row[0], row + 1, pixels, above, rowBytes, 4)) return PngResult::other;
-      continue;
+    } else {
+      const std::uint8_t* above = y > 0 ? row - stride + 1 : nullptr;
+      if (!unfilter(row[0], row + 1, row + 1, above, rowBytes, h.channels) ||
+          !expand(chunks, row + 1, pixels)) {
+        return PngResult::other;
+      }
     }
-    const std::uint8_t* above = y > 0 ? row - stride + 1 : nullptr;
-    if (!unfilter(row[0], row + 1, row + 1, above, rowBytes, h.channels) ||
-        !expand(chunks, row + 1, pixels)) {
-      return PngResult::other;
-    }
+    // Looked at while the row is still in the cache.
+    if (alpha) interior.addRow(pixels);
   }
-  image.opaque = h.channels % 2 == 1 || noTranslucentPixel(image);
+  if (alpha) {
+    markOpaqueInterior(image, interior.interior());
+  } else {
+    markWhollyOpaque(image);
+  }
   out = std::move(image);
   return PngResult::decoded;
 }

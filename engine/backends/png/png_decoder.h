@@ -2,7 +2,8 @@
 // A PNG decoder on libdeflate, for the pictures the game's pack is made of:
 //   - 8-bit greyscale, greyscale with alpha, RGB, RGBA and palette pictures, not interlaced,
 //     without a tRNS chunk, decoded to RGBA rows from the top (the same pixels SDL2_image
-//     gives), with whether any pixel is translucent;
+//     gives), with whether any pixel is translucent and the opaque interior
+//     (stage/opaque_interior.h);
 //   - the chunks' CRCs checked, the image data inflated in one call into a buffer of exactly
 //     the size the header gives.
 // Leaves out, answering `other` so that the caller decodes with a general decoder: other bit

@@ -12,20 +12,22 @@
 
 #include "headless/headless_platform.h"
 #include "png/png_file_decoder.h"
+#include "stage/opaque_interior.h"
 #include "stage/picture_file.h"
 
 namespace stage::sdl {
 
 namespace {
 
-// Copies `surface` into `image` as RGBA32; false when SDL cannot convert it.
-bool copyAsRgba(SDL_Surface* surface, Image& image) {
+// Copies `surface` into `image` as RGBA32, its pixels read under `lock`; false when SDL cannot
+// lock or convert it.
+bool copyAsRgba(SDL_Surface* surface, Image& image, SdlImageDecoder::SurfaceLock lock) {
   image.width = surface->w;
   image.height = surface->h;
   const int pitch = surface->w * 4;
   image.rgba.resize(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(surface->h));
   if (!SDL_ISPIXELFORMAT_INDEXED(surface->format->format)) {
-    if (SDL_LockSurface(surface) != 0) return false;
+    if (lock(surface) != 0) return false;
     const int rc =
         SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
                           surface->pitch, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), pitch);
@@ -35,7 +37,7 @@ bool copyAsRgba(SDL_Surface* surface, Image& image) {
   // Palettes (and colour keys) go through a surface blit, which SDL_ConvertPixels cannot do.
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
   if (!rgba) return false;
-  if (SDL_LockSurface(rgba) != 0) {
+  if (lock(rgba) != 0) {
     SDL_FreeSurface(rgba);
     return false;
   }
@@ -57,14 +59,10 @@ bool mayBeTranslucent(SDL_Surface* surface) {
          SDL_GetColorKey(surface, &key) == 0;
 }
 
-bool allOpaque(const Image& image) {
-  for (std::size_t i = 3; i < image.rgba.size(); i += 4) {
-    if (image.rgba[i] != 255) return false;
-  }
-  return true;
-}
-
 }  // namespace
+
+SdlImageDecoder::SdlImageDecoder(Png png, SurfaceLock lock)
+    : png_(png), lock_(lock ? lock : SDL_LockSurface) {}
 
 std::optional<Size> SdlImageDecoder::size(const std::string& path) {
   const std::optional<Size> header = headless::PictureSizeReader().size(path);
@@ -89,10 +87,15 @@ std::optional<Image> SdlImageDecoder::decode(const std::string& path) {
   SDL_Surface* loaded = IMG_Load(path.c_str());
   if (!loaded) return std::nullopt;
   Image image;
-  const bool ok = copyAsRgba(loaded, image);
-  image.opaque = ok && (!mayBeTranslucent(loaded) || allOpaque(image));
+  const bool ok = copyAsRgba(loaded, image, lock_);
+  const bool translucent = mayBeTranslucent(loaded);
   SDL_FreeSurface(loaded);
   if (!ok) return std::nullopt;
+  if (translucent) {
+    markOpaqueInterior(image);
+  } else {
+    markWhollyOpaque(image);
+  }
   return image;
 }
 

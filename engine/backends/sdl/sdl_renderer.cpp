@@ -9,6 +9,7 @@
 #include <functional>
 #include <numbers>
 
+#include "stage/opaque_interior.h"
 #include "stage/png_writer.h"
 #include "stage/texture.h"
 #include "stage/tiny_font.h"
@@ -117,7 +118,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Options options)
   // SDL_image loads its format libraries at the first load of each format; done here, the
   // workers only ever find them loaded.
   constexpr int kFormats = IMG_INIT_PNG | IMG_INIT_JPG;
-  if (pool_.workers() > 0 && (IMG_Init(kFormats) & kFormats) != kFormats) {
+  const auto initImage = options.initImage ? options.initImage : IMG_Init;
+  if (pool_.workers() > 0 && (initImage(kFormats) & kFormats) != kFormats) {
     reporter_.report(LogLevel::warning,
                      std::string("renderer: SDL_image cannot load its PNG and JPEG libraries (") +
                          IMG_GetError() + "): pictures of a missing format are not drawn");
@@ -428,7 +430,8 @@ const SdlRenderer::TextureEntry* SdlRenderer::entryFor(const Texture& texture) {
 void SdlRenderer::finishEntry(const Texture& texture, std::optional<Image> image,
                               TextureEntry& entry) {
   if (image) upload(*image, entry);
-  if (entry.texture && entry.opaque) texture.markOpaque();
+  // What lies under the picture's opaque interior is culled from the lists (stage/hidden_quads.h).
+  if (image && entry.texture) learnOpaqueInterior(texture, *image);
   if (!entry.texture) {
     reporter_.reportOnce("decode:" + texture.path(), LogLevel::warning,
                          "renderer: cannot use picture " + texture.path() + ": " + SDL_GetError());

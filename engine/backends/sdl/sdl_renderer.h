@@ -63,6 +63,9 @@ class SdlRenderer : public Renderer {
     // The decoder of the pictures, which must outlive the renderer; null: an SdlImageDecoder
     // of the renderer's own.
     ImageDecoder* decoder = nullptr;
+    // How SDL_image's format libraries are started (the flags of those that are): null for
+    // IMG_Init; a test gives one that starts fewer.
+    int (*initImage)(int flags) = nullptr;
   };
   // Draws through `renderer`, which must outlive this object.
   SdlRenderer(SDL_Renderer* renderer, Options options);

@@ -37,6 +37,9 @@ struct Image {
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgba;  // width * height * 4, rows from the top
   bool opaque = false;             // no pixel with alpha below 255
+  // A rectangle of pixels (from the top left) all of alpha 255, empty when unknown
+  // (stage/opaque_interior.h); the whole picture when `opaque`.
+  Rect opaqueInterior;
 };
 
 class ImageDecoder {

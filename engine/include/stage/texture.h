@@ -18,16 +18,22 @@ class Texture {
   Size size() const { return size_; }
   // Backend-owned decoded pixels, created on first draw.
   mutable std::shared_ptr<void> rendererData;
-  // True once a renderer has decoded the pixels and found none translucent; until then the
-  // picture counts as translucent (nothing under it is culled, stage/hidden_quads.h).
-  bool isKnownOpaque() const { return knownOpaque_; }
-  void markOpaque() const { knownOpaque_ = true; }
+  // What a renderer found when it decoded the pixels: a rectangle of the picture (pixels from
+  // its top left) in which no pixel is translucent (stage/opaque_interior.h). Empty until then:
+  // the picture counts as translucent, nothing under it is culled (stage/hidden_quads.h).
+  const Rect& opaqueInterior() const { return opaqueInterior_; }
+  void markOpaqueInterior(const Rect& pixels) const { opaqueInterior_ = pixels; }
+  // The interior is the whole picture: no pixel is translucent.
+  bool isKnownOpaque() const {
+    return size_.width > 0 && size_.height > 0 && opaqueInterior_ == Rect{{0, 0}, size_};
+  }
+  void markOpaque() const { opaqueInterior_ = {{0, 0}, size_}; }
 
  private:
   std::string name_;
   std::string path_;
   Size size_;
-  mutable bool knownOpaque_ = false;
+  mutable Rect opaqueInterior_;
 };
 
 }  // namespace stage
