@@ -28,6 +28,21 @@ long residentBytes() {
   return resident * sysconf(_SC_PAGESIZE);
 }
 
+// Whether malloc is glibc's (the sanitizers bring their own, which these settings do not reach).
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define STAGE_TEST_OWN_MALLOC 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define STAGE_TEST_OWN_MALLOC 1
+#endif
+#if defined(__GLIBC__) && !defined(STAGE_TEST_OWN_MALLOC)
+constexpr bool kGlibcHeap = true;
+#else
+constexpr bool kGlibcHeap = false;
+#endif
+
 void* touched(std::size_t bytes) {
   void* p = std::malloc(bytes);
   std::memset(p, 1, bytes);
@@ -36,6 +51,7 @@ void* touched(std::size_t bytes) {
 
 // glibc's own rule would carve the 2 MiB buffer from the heap once a 4 MiB one was freed.
 TEST(DesktopMemory, BuffersOfAMegabyteAreMappedOnTheirOwnAfterALargerOneWasFreed) {
+  if (!kGlibcHeap) GTEST_SKIP() << "malloc is not glibc's";
   stablestyle::desktop::returnLargeBuffersToTheSystem();
   std::free(touched(4 << 20));
   const std::size_t mappedBefore = mallinfo2().hblks;
@@ -72,6 +88,7 @@ TEST(DesktopMemory, TheHeapIsTrimmedOnceAfterEachSceneSwitchOnceItsFadeIsOver) {
 // Blocks freed below one still held leave a hole the heap cannot give back by shrinking: the
 // trim gives back its pages.
 TEST(DesktopMemory, TheTrimGivesBackThePagesOfHolesInTheHeap) {
+  if (!kGlibcHeap) GTEST_SKIP() << "malloc is not glibc's";
   stagetest::HeadlessStage h;
   h->runWithScene(stage::Scene::create());
   std::vector<void*> blocks;
