@@ -10,6 +10,9 @@
 //     leave holes between longer-lived blocks at every switch; over many switches with pictures
 //     coming and going (more than the texture cache keeps) the holes grew and stayed resident.
 //     A trim costs about a millisecond, once a switch.
+// Both for window runs, which may go on for hours. Headless runs are short and keep glibc's
+// defaults: mapping each large buffer afresh (a shot's read-back, say) made the headless tour
+// about 15 % slower.
 namespace stage {
 class Scene;
 class Stage;
