@@ -2,6 +2,10 @@
 
 #include "desktop_platform.h"
 
+#include <sched.h>
+
+#include <thread>
+
 #include "curl/curl_download_transport.h"
 #include "curl/curl_http_transport.h"
 #include "desktop_ports.h"
@@ -21,6 +25,22 @@
 
 namespace stablestyle::desktop {
 namespace {
+
+// The cores this process may run on (its affinity: a run pinned to one core has one).
+unsigned usableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return std::thread::hardware_concurrency();
+  return static_cast<unsigned>(CPU_COUNT(&set));
+}
+
+// A headless run draws only the frames it captures, but decodes the pictures of each scene it
+// shows ahead on the cores it may use (none on one core): a shot then finds them decoded.
+stage::sdl::SdlRenderer::Options headlessOptions() {
+  auto options = stage::sdl::OffscreenRenderer::defaultOptions();
+  options.decodeWorkers = stage::DecodePool::workersFor(usableCores());
+  return options;
+}
 
 void addRenderer(DesktopPlatform& out, RunMode mode, stage::sdl::SdlWindow* window) {
   if (mode == RunMode::window && window->renderer() == nullptr) {  // a GL ES context
@@ -44,7 +64,8 @@ void addRenderer(DesktopPlatform& out, RunMode mode, stage::sdl::SdlWindow* wind
   }
   if (mode == RunMode::headless) {
     std::string error;
-    if (auto offscreen = stage::sdl::OffscreenRenderer::create(960, 640, error)) {
+    if (auto offscreen =
+            stage::sdl::OffscreenRenderer::create(960, 640, error, headlessOptions())) {
       out.rendererReports = &offscreen->renderer().reporter();
       out.platform.renderer = std::move(offscreen);
       return;

@@ -129,7 +129,8 @@ int runLoop(const DesktopOptions& o, const Script& script, std::size_t first, st
     if (driver.run(script, first, error)) return 0;
     const std::string where = o.script + ":" + std::to_string(error.line) + ": ";
     say(where + error.message);
-    stage.log().error("script %s%s", where.c_str(), error.message.c_str());
+    // A shot still being written when the game quit may fail after the trace's last event.
+    if (!stage.isEnded()) stage.log().error("script %s%s", where.c_str(), error.message.c_str());
     return 2;
   }
   if (windowed) {
@@ -203,6 +204,7 @@ int runProgram(const DesktopOptions& o) {
   if (o.parentalGate) stage.settings().setBool(grown_up_names::kParentalGateKey, true);
   stage.setSurfaceAttributes(launch.app->surfaceAttributes());
   int status = 0;
+  bool scriptFailed = false;
   if (!launch.app->didFinishLaunching(stage)) {
     say("the application did not launch");
     status = 1;
@@ -212,9 +214,12 @@ int runProgram(const DesktopOptions& o) {
   } else {
     if (window && stage.view()) window->setDesignSize(stage.view()->designResolutionSize());
     status = runLoop(o, script, first, stage, driver, *loop, window != nullptr);
+    scriptFailed = status != 0;
   }
   if (terminator->status()) {
-    status = *terminator->status();  // the game quit (traced already)
+    // The game quit (traced already); a shot that failed before, found only then, still fails
+    // the run.
+    if (!scriptFailed) status = *terminator->status();
   } else {
     stage.trace().emit("quit", {{"status", status}});
   }

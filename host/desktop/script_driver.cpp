@@ -26,14 +26,31 @@ std::size_t ScriptDriver::applyPresets(const Script& script) {
 }
 
 bool ScriptDriver::run(const Script& script, std::size_t first, ScriptError& error) {
+  bool ok = true;
   for (std::size_t i = first; i < script.size() && !loop_.finished(); ++i) {
     std::string problem;
     if (!execute(script[i], problem)) {
       error = {script[i].line, std::string(commandName(script[i].kind)) + ": " + problem};
-      return false;
+      ok = false;
+      break;
     }
+    if (writer_ && writer_->failed()) break;
   }
-  return true;
+  // A shot that failed came before any later command's failure.
+  return finishShots(error) && ok;
+}
+
+bool ScriptDriver::finishShots(ScriptError& error) {
+  if (!writer_) return true;
+  const std::optional<ShotWriter::Failure> failure = writer_->finish();
+  if (!failure) return true;
+  // After the game quit nothing more is traced: the error then reaches stderr only.
+  if (!stage_.isEnded()) {
+    stage_.log().error("renderer: cannot write a frame: %s", failure->reason.c_str());
+  }
+  error = {failure->line,
+           std::string(commandName(CommandKind::shot)) + ": cannot write " + failure->path};
+  return false;
 }
 
 // A wait longer than a long can count is as good as endless (and converting it would be
@@ -72,7 +89,7 @@ bool ScriptDriver::execute(const ScriptCommand& c, std::string& error) {
       app_.willEnterForeground(stage_);
       return true;
     case CommandKind::shot:
-      return shot(c.word, error);
+      return shot(c.word, c.line, error);
     case CommandKind::store:
       store(c);
       return true;
@@ -141,7 +158,7 @@ bool ScriptDriver::executeStroke(const ScriptCommand& c, std::string& error) {
   return true;
 }
 
-bool ScriptDriver::shot(const std::string& file, std::string& error) {
+bool ScriptDriver::shot(const std::string& file, int line, std::string& error) {
   stage_.keepNextFrame();
   if (!stage_.hasPixels() || !loop_.drawNow()) {
     stage_.log().warning("shot %s skipped: this run draws no pixels", file.c_str());
@@ -150,7 +167,10 @@ bool ScriptDriver::shot(const std::string& file, std::string& error) {
   const std::filesystem::path path = std::filesystem::path(shotsDir_) / file;
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
-  if (!stage_.writeLastFrame(path.string())) {
+  if (!writer_) writer_ = std::make_unique<ShotWriter>();
+  if (stage_.copyLastFrame(writer_->frame())) {
+    writer_->submit(path.string(), line);
+  } else if (!stage_.writeLastFrame(path.string())) {
     error = "cannot write " + path.string();
     return false;
   }

@@ -3,11 +3,17 @@
 // no stage time; `wait` and `frames` step frames through the run's frame loop. Finger 0 is the
 // script's finger. A command that cannot be carried out (a node that is not there, `up` with no
 // finger down, a shot that cannot be written) stops the script with an error naming its line.
+// Shots of a renderer that hands its frames out (headless) are written by a ShotWriter while
+// the script goes on; one that could not be written stops the script when that is known (after
+// the command during which its write failed, at the latest when the script ends), with the
+// shot's line; every shot is written before run() returns.
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "script_command.h"
+#include "shot_writer.h"
 
 namespace stage {
 class Application;
@@ -50,7 +56,9 @@ class ScriptDriver {
   bool execute(const ScriptCommand& c, std::string& error);
   bool executeTouch(const ScriptCommand& c, std::string& error);
   bool executeStroke(const ScriptCommand& c, std::string& error);
-  bool shot(const std::string& file, std::string& error);
+  bool shot(const std::string& file, int line, std::string& error);
+  // Waits for the shot in flight; false, with `error` naming the shot, when one failed.
+  bool finishShots(ScriptError& error);
   void store(const ScriptCommand& c);
   void frames(long count);
   std::optional<stage::Vec2> resolve(const ScriptPoint& p, std::string& error) const;
@@ -62,6 +70,7 @@ class ScriptDriver {
   std::string shotsDir_;
   bool down_ = false;
   stage::Vec2 finger_;
+  std::unique_ptr<ShotWriter> writer_;  // made at the first shot
 };
 
 }  // namespace stablestyle::desktop

@@ -207,6 +207,38 @@ TEST_F(DriverTest, ScriptErrorsNameTheirLineAndFail) {
   }
 }
 
+// Headless shots are written while the script goes on: one that cannot be written (its name is
+// taken by a folder) still ends the run with 2 and an error naming its own line, and the shot
+// before it is there whole; no temporary file is left.
+TEST_F(DriverTest, AShotThatCannotBeWrittenEndsTheRunNamingItsLine) {
+  std::filesystem::create_directories(shots() + "/taken.png");
+  const ProgramRun r =
+      run("wait 0.2\nshot first.png\nwait 0.2\nshot taken.png\nwait 0.5\nshot later.png\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find(":4: shot: cannot write " + shots() + "/taken.png"), std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("renderer: cannot write a frame"), std::string::npos) << r.err;
+  const Picture first(shots() + "/first.png");
+  ASSERT_TRUE(first.s) << IMG_GetError();
+  EXPECT_EQ(first.s->w, 960);
+  EXPECT_TRUE(std::filesystem::is_directory(shots() + "/taken.png"));
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(shots())) {
+    EXPECT_EQ(entry.path().string().find(".part"), std::string::npos) << entry.path();
+  }
+  ASSERT_FALSE(r.trace.empty());
+  EXPECT_EQ(r.trace.back().at("ev"), "quit");
+  EXPECT_EQ(r.trace.back().at("status"), 2);
+
+  // The game quits while the shot is still being written: the run fails all the same, and the
+  // game's quit stays the trace's last event.
+  const ProgramRun quit = run("wait 0.2\nshot taken.png\nkey q\n");
+  EXPECT_EQ(quit.status, 2);
+  EXPECT_NE(quit.err.find(":2: shot: cannot write " + shots() + "/taken.png"), std::string::npos)
+      << quit.err;
+  ASSERT_FALSE(quit.trace.empty());
+  EXPECT_EQ(quit.trace.back().at("ev"), "quit");
+}
+
 TEST_F(DriverTest, WithoutARendererCapturesFailAndShotsAreSkipped) {
   const ProgramRun r =
       run("wait 0.2\ntap @demoButton\nwait 0.2\nshot none.png\n", "--no-render --scene demo");

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <vector>
 
 #include "sdl/sdl_image_decoder.h"
 #include "support/temp_dir.h"
@@ -87,6 +88,52 @@ TEST_F(PngWriterTest, EveryPictureOfThePackComesBackTheSame) {
     ++pictures;
   }
   EXPECT_GT(pictures, 100) << "the asset pack's pictures were found";
+}
+
+// The pixels of `image` (opaque) as 32-bit words 0xXXRRGGBB, `pad` words after each row, the
+// top byte of each word set to garbage.
+std::vector<std::uint32_t> asXrgb(const Image& image, int pad) {
+  std::vector<std::uint32_t> words;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const std::uint8_t* p =
+          image.rgba.data() + (static_cast<std::size_t>(y) * image.width + x) * 4;
+      words.push_back(0x5A000000u | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2]);
+    }
+    words.insert(words.end(), static_cast<std::size_t>(pad), 0xFFFFFFFFu);
+  }
+  return words;
+}
+
+// One encoder for pictures one after another, larger and smaller, RGBA and RGB, and frames of
+// 32-bit pixels: each file is the very file a fresh encoder makes of the same pixels (nothing of
+// an earlier picture is left in a later one), and it decodes back to them.
+TEST_F(PngWriterTest, OneEncoderForManyPicturesMakesTheFilesAFreshOneMakes) {
+  std::mt19937 random(5);
+  const auto noise = [&](std::size_t) { return static_cast<std::uint8_t>(random()); };
+  const auto opaqueNoise = [&](std::size_t i) {
+    return i % 4 == 3 ? std::uint8_t{255} : static_cast<std::uint8_t>(random() % 4 * 60);
+  };
+  const Image images[] = {makeImage(960, 640, opaqueNoise), makeImage(31, 7, noise),
+                          makeImage(200, 150, opaqueNoise), makeImage(1, 1, noise),
+                          makeImage(960, 640, noise),       makeImage(3, 500, opaqueNoise)};
+  PngEncoder encoder;
+  for (const Image& image : images) {
+    SCOPED_TRACE(std::to_string(image.width) + " x " + std::to_string(image.height));
+    const std::string fresh = encodePng(image);
+    ASSERT_FALSE(fresh.empty());
+    EXPECT_TRUE(encoder.encode(image) == fresh);
+    bool opaque = true;
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4) opaque = opaque && image.rgba[i] == 255;
+    if (!opaque) continue;  // not a frame
+    for (int pad : {0, 3}) {
+      const std::vector<std::uint32_t> frame = asXrgb(image, pad);
+      const std::size_t pitch = (static_cast<std::size_t>(image.width) + pad) * 4;
+      EXPECT_TRUE(encoder.encodeXrgb(frame.data(), image.width, image.height, pitch) == fresh)
+          << "a frame of 32-bit pixels, " << pad << " words after each row";
+    }
+    expectRoundTrip(image);
+  }
 }
 
 TEST_F(PngWriterTest, AnImageItCannotEncodeWritesNothing) {

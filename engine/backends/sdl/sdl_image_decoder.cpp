@@ -78,12 +78,14 @@ std::optional<Size> SdlImageDecoder::size(const std::string& path) {
 }
 
 std::optional<Image> SdlImageDecoder::decode(const std::string& path) {
-  // A header can claim any size: nothing larger than a texture is decoded.
-  const auto header = size(path);
-  if (!header || !fitsInATexture(*header)) return std::nullopt;
+  // The libdeflate decoder checks what the header check below does (a size that fits in a
+  // texture, before anything is decoded; a whole file, every chunk up to its end) as it goes.
   if (png_ == Png::libdeflate) {
     if (auto image = png::decodePngFile(path)) return image;
   }
+  // A header can claim any size: nothing larger than a texture is decoded.
+  const auto header = size(path);
+  if (!header || !fitsInATexture(*header)) return std::nullopt;
   SDL_Surface* loaded = IMG_Load(path.c_str());
   if (!loaded) return std::nullopt;
   Image image;

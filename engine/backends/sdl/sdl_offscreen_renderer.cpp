@@ -20,6 +20,7 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::create(int width, int heig
     return nullptr;
   }
   options.readsBackAfterPresent = true;
+  options.target = surface;
   return std::unique_ptr<OffscreenRenderer>(new OffscreenRenderer(surface, sdl, options));
 }
 

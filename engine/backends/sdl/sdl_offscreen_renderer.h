@@ -1,7 +1,8 @@
 #pragma once
 // A Renderer with real pixels and no window, for headless runs and tests:
 //   - SDL's software renderer drawing the design area into a surface of the given size;
-//   - everything SdlRenderer draws; the surface is read back directly for captures.
+//   - everything SdlRenderer draws; the surface is read back directly for captures, and its
+//     frames are handed out whole (copyLastFrame) to be written elsewhere.
 // Leaves out: presenting anywhere (nothing is shown), GPU acceleration.
 
 #include <SDL.h>
@@ -34,6 +35,7 @@ class OffscreenRenderer : public Renderer {
   void renderFrame(const DrawList& list) override { inner_->renderFrame(list); }
   void prepare(const DrawList& list) override { inner_->prepare(list); }
   bool writeLastFrame(const std::string& path) override { return inner_->writeLastFrame(path); }
+  bool copyLastFrame(FramePixels& into) override { return inner_->copyLastFrame(into); }
   bool hasPixels() const override { return true; }
 
   SdlRenderer& renderer() { return *inner_; }

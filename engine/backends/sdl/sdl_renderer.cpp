@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <numbers>
 
 #include "stage/opaque_interior.h"
-#include "stage/png_writer.h"
 #include "stage/texture.h"
 #include "stage/tiny_font.h"
 
@@ -24,6 +24,7 @@ struct SdlRenderer::TextureEntry {
   bool opaque = false;   // no translucent pixel: drawn unblended where that looks the same
   bool uniform = false;  // every pixel `colour`: drawn upright as a fill
   Color4 colour;
+  SDL_ScaleMode scaleMode = SDL_ScaleModeNearest;  // the texture's filtering as last set
   std::weak_ptr<int> life;
   std::shared_ptr<DecodePool::Job> decoding;  // set from prepare until the first draw
   TextureEntry() = default;
@@ -101,6 +102,11 @@ std::optional<Color4> uniformColour(const Image& image) {
     }
   }
   return Color4{px[0], px[1], px[2], px[3]};
+}
+
+// 32-bit pixels 0xXXRRGGBB, as PngEncoder::encodeXrgb and FramePixels take them.
+bool isXrgb(Uint32 format) {
+  return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
 }
 
 bool isUpright(const SDL_FPoint (&p)[4]) {
@@ -181,7 +187,7 @@ void SdlRenderer::drawQuad(const DrawQuad& q, float sx, float sy) {
     drawSolid(q, p);
     return;
   }
-  const TextureEntry* entry = entryFor(*q.texture);
+  TextureEntry* entry = entryFor(*q.texture);
   if (entry->uniform && isUpright(p)) {
     drawAsSolid(q, p, entry->colour);
     return;
@@ -191,7 +197,7 @@ void SdlRenderer::drawQuad(const DrawQuad& q, float sx, float sy) {
     return;
   }
   if (!isRectangle(p) || !copyRect(q, p, *entry)) {
-    appendGeometry(q, p, entry->texture);
+    appendGeometry(q, p, entry);
   }
 }
 
@@ -218,7 +224,7 @@ void SdlRenderer::drawAsSolid(const DrawQuad& q, const SDL_FPoint (&p)[4], Color
 
 // False, having drawn nothing, for a turned or mirrored rectangle much larger than the output:
 // the software renderer turns a copy through a scratch picture of the destination's full size.
-bool SdlRenderer::copyRect(const DrawQuad& q, const SDL_FPoint (&p)[4], const TextureEntry& entry) {
+bool SdlRenderer::copyRect(const DrawQuad& q, const SDL_FPoint (&p)[4], TextureEntry& entry) {
   SDL_Texture* tex = entry.texture;
   const int tw = entry.width, th = entry.height;
   const bool opaque = entry.opaque;
@@ -258,8 +264,14 @@ bool SdlRenderer::copyRect(const DrawQuad& q, const SDL_FPoint (&p)[4], const Te
     SDL_SetTextureBlendMode(tex, unblended ? SDL_BLENDMODE_NONE : blendOf(q));
     if (unblended) ++stats_.unblended;
     const SDL_Rect pixels = pixelRect(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
+    // A texel a pixel: every pixel's centre falls on a texel's centre, where linear filtering
+    // gives that texel's colour; nearest sampling gives the same pixels for far less work.
+    const bool exact = options_.nearestWhereExact && pixels.w == src.w && pixels.h == src.h;
+    useScaleMode(entry, exact ? SDL_ScaleModeNearest : scaledMode());
+    if (exact) ++stats_.exact;
     SDL_RenderCopy(renderer_, tex, &src, &pixels);
   } else {
+    useScaleMode(entry, scaledMode());
     SDL_SetTextureBlendMode(tex, blendOf(q));
     SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, flip);
   }
@@ -277,10 +289,12 @@ void SdlRenderer::fillRect(const DrawQuad& q, const SDL_FPoint (&p)[4]) {
   ++stats_.fills;
 }
 
-void SdlRenderer::appendGeometry(const DrawQuad& q, const SDL_FPoint (&p)[4], SDL_Texture* tex) {
+void SdlRenderer::appendGeometry(const DrawQuad& q, const SDL_FPoint (&p)[4], TextureEntry* entry) {
   Batch& b = *batch_;
   const SDL_BlendMode blend = blendOf(q);
+  SDL_Texture* tex = entry ? entry->texture : nullptr;
   if (!b.vertices.empty() && (b.texture != tex || b.blend != blend)) flushGeometry();
+  if (entry && b.vertices.empty()) useScaleMode(*entry, scaledMode());
   b.texture = tex;
   b.blend = blend;
   const int base = static_cast<int>(b.vertices.size());
@@ -334,6 +348,22 @@ std::vector<SDL_Vertex> SdlRenderer::clipToOutput(std::vector<SDL_Vertex> polygo
     polygon = std::move(kept);
   }
   return polygon;
+}
+
+SDL_ScaleMode SdlRenderer::scaledMode() const {
+  return options_.smoothScaling ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+}
+
+// Sets the filtering of the texture about to be drawn. SDL applies a texture's scale mode to
+// the GL texture at once, while with batching its draws run later: the draws already queued
+// are sent first, so that each keeps the mode it was issued with. The GL renderer binds the
+// texture to set its mode behind its own cache of what is bound; that is harmless only
+// because this texture is the one drawn next (its draw binds it, or finds it bound).
+void SdlRenderer::useScaleMode(TextureEntry& entry, SDL_ScaleMode mode) {
+  if (entry.scaleMode == mode) return;
+  SDL_RenderFlush(renderer_);
+  SDL_SetTextureScaleMode(entry.texture, mode);
+  entry.scaleMode = mode;
 }
 
 void SdlRenderer::flushGeometry() {
@@ -410,7 +440,7 @@ void SdlRenderer::drawText(const std::string& text, float left, float top, float
 }
 
 // An entry whose decode was queued by prepare takes the pool's pixels at its first draw.
-const SdlRenderer::TextureEntry* SdlRenderer::entryFor(const Texture& texture) {
+SdlRenderer::TextureEntry* SdlRenderer::entryFor(const Texture& texture) {
   auto* entry = static_cast<TextureEntry*>(texture.rendererData.get());
   if (entry && entry->life.lock() == life_) {
     if (entry->decoding) {
@@ -475,11 +505,14 @@ void SdlRenderer::upload(Image& image, TextureEntry& entry) {
     entry.texture = nullptr;
     return;
   }
-  if (options_.smoothScaling) SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+  // Right after an upload SDL records no texture as bound: setting the mode here is safe.
+  entry.scaleMode = scaledMode();
+  SDL_SetTextureScaleMode(entry.texture, entry.scaleMode);
 }
 
 bool SdlRenderer::writeLastFrame(const std::string& path) {
   if (!drewFrame_) return false;
+  if (options_.target) return writeSurface(options_.target, path);
   if (options_.readsBackAfterPresent) {
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
@@ -492,6 +525,23 @@ bool SdlRenderer::writeLastFrame(const std::string& path) {
     return false;
   }
   return writeAtDesignSize(kept_.get(), path);
+}
+
+bool SdlRenderer::copyLastFrame(FramePixels& into) {
+  SDL_Surface* frame = options_.target;
+  if (!drewFrame_ || !frame || !isXrgb(frame->format->format) || SDL_LockSurface(frame) != 0) {
+    return false;
+  }
+  const auto width = static_cast<std::size_t>(frame->w);
+  into.width = frame->w;
+  into.height = frame->h;
+  into.xrgb.resize(width * static_cast<std::size_t>(frame->h));
+  const auto* row = static_cast<const std::uint8_t*>(frame->pixels);
+  for (int y = 0; y < frame->h; ++y, row += frame->pitch) {
+    std::memcpy(into.xrgb.data() + width * static_cast<std::size_t>(y), row, width * 4);
+  }
+  SDL_UnlockSurface(frame);
+  return true;
 }
 
 void SdlRenderer::SurfaceFree::operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -521,20 +571,35 @@ bool SdlRenderer::writeAtDesignSize(SDL_Surface* frame, const std::string& path)
   return writeSurface(scaled.get(), path);
 }
 
-// The frame's pixels as RGBA, written whole as PNG; a failure is reported.
+// The frame's pixels written whole as PNG: 32-bit pixels 0xXXRRGGBB encoded as they lie, any
+// other format converted to RGBA first; a failure is reported.
 bool SdlRenderer::writeSurface(SDL_Surface* frame, const std::string& path) {
+  std::string_view png;
   Image image;
-  image.width = frame->w;
-  image.height = frame->h;
-  image.rgba.resize(static_cast<std::size_t>(frame->w) * static_cast<std::size_t>(frame->h) * 4);
-  if (SDL_ConvertPixels(frame->w, frame->h, frame->format->format, frame->pixels, frame->pitch,
-                        SDL_PIXELFORMAT_RGBA32, image.rgba.data(), frame->w * 4) != 0) {
-    reporter_.report(LogLevel::error,
-                     std::string("renderer: cannot convert a frame: ") + SDL_GetError());
-    return false;
+  const Uint32 format = frame->format->format;
+  if (isXrgb(format)) {
+    if (SDL_LockSurface(frame) != 0) {
+      reporter_.report(LogLevel::error,
+                       std::string("renderer: cannot read a frame: ") + SDL_GetError());
+      return false;
+    }
+    png = encoder_.encodeXrgb(static_cast<const std::uint32_t*>(frame->pixels), frame->w, frame->h,
+                              static_cast<std::size_t>(frame->pitch));
+    SDL_UnlockSurface(frame);
+  } else {
+    image.width = frame->w;
+    image.height = frame->h;
+    image.rgba.resize(static_cast<std::size_t>(frame->w) * static_cast<std::size_t>(frame->h) * 4);
+    if (SDL_ConvertPixels(frame->w, frame->h, format, frame->pixels, frame->pitch,
+                          SDL_PIXELFORMAT_RGBA32, image.rgba.data(), frame->w * 4) != 0) {
+      reporter_.report(LogLevel::error,
+                       std::string("renderer: cannot convert a frame: ") + SDL_GetError());
+      return false;
+    }
+    png = encoder_.encode(image);
   }
   std::string error;
-  if (writePngFile(path, image, error)) return true;
+  if (writeEncodedPng(path, png, frame->w, frame->h, error)) return true;
   reporter_.report(LogLevel::error, "renderer: cannot write a frame: " + error);
   return false;
 }

@@ -16,12 +16,15 @@
 //     of the copy's rounding); those of a scene about to be shown (prepare)
 //     are decoded ahead on a small worker pool and uploaded by the frame that first draws
 //     them; opaque pictures drawn upright at full opacity
-//     without tint are copied without blending (the same pixels, a fraction of the work);
+//     without tint are copied without blending (the same pixels, a fraction of the work),
+//     and upright copies of a texel a pixel are sampled nearest (the same pixels as linear
+//     filtering, far cheaper on llvmpipe);
 //   - design space stretched to the output with exact fit;
 //   - writeLastFrame: the last frame as PNG, read back straight from a surface target; for a
 //     window, the pixels of the back buffer read between drawing and presenting a frame asked
 //     for with keepNextFrame (scaled to the design size), so a capture is what the window
-//     shows; encoded by stage::writePngFile and written whole, so a failed write leaves the
+//     shows; encoded by a stage::PngEncoder kept with the renderer (straight from the frame's
+//     32-bit pixels) and written whole, so a failed write leaves the
 //     file as it was; false (and reported) when the frame was not kept or the file cannot be
 //     written.
 // Leaves out: clipping nodes, shaders, texture atlases; a picture SDL2_image cannot decode
@@ -39,6 +42,7 @@
 #include "sdl/sdl_reporter.h"
 #include "stage/decode_pool.h"
 #include "stage/draw_list.h"
+#include "stage/png_writer.h"
 #include "stage/ports.h"
 
 namespace stage::sdl {
@@ -50,9 +54,16 @@ class SdlRenderer : public Renderer {
     // True when the pixels of a presented frame can still be read back (a software renderer
     // on a surface); a window's back buffer cannot be trusted after present.
     bool readsBackAfterPresent = false;
+    // The surface a software renderer draws into, when there is one: captures encode its
+    // pixels as they are, without reading them back through the renderer first.
+    SDL_Surface* target = nullptr;
     // Linear filtering of scaled pictures (cheap on a GPU; the software renderer is faster
     // with nearest-pixel scaling).
     bool smoothScaling = true;
+    // Upright copies of a texel a pixel sampled nearest: each pixel's centre falls on a
+    // texel's centre, where linear filtering gives that texel's colour, and a software
+    // rasteriser (Mesa's llvmpipe) samples nearest far cheaper.
+    bool nearestWhereExact = true;
     // Opaque pictures copied without blending where that gives the same pixels.
     bool unblendedOpaque = true;
     // Pictures of one colour drawn upright as fills of that colour (off: copied as any other).
@@ -75,17 +86,25 @@ class SdlRenderer : public Renderer {
 
   void renderFrame(const DrawList& list) override;
   bool writeLastFrame(const std::string& path) override;
+  // The frame of the surface it draws into (Options::target, ARGB8888 or RGB888); false for
+  // any other renderer.
+  bool copyLastFrame(FramePixels& into) override;
   void keepNextFrame() override { keepNext_ = true; }
   void prepare(const DrawList& list) override;
   bool hasPixels() const override { return true; }
 
   Reporter& reporter() { return reporter_; }
+  // To compare frames: copies of a texel a pixel filtered as any other (off) or nearest.
+  void setNearestWhereExact(bool on) { options_.nearestWhereExact = on; }
+  // The pixels of the last frame drawn after keepNextFrame on a window, or null.
+  const SDL_Surface* keptFrame() const { return kept_.get(); }
 
   // What the last frame cost in SDL calls.
   struct Stats {
     std::size_t quads = 0;      // quads in the list
     std::size_t copies = 0;     // SDL_RenderCopy / SDL_RenderCopyExF calls
     std::size_t unblended = 0;  // of those, copies of opaque pictures without blending
+    std::size_t exact = 0;      // of those, copies of a texel a pixel (sampled nearest)
     std::size_t fills = 0;      // SDL_RenderFillRect calls
     std::size_t geometry = 0;   // SDL_RenderGeometry calls (batches)
     std::size_t skipped = 0;    // quads with no pixels to show
@@ -98,11 +117,12 @@ class SdlRenderer : public Renderer {
   struct Batch;
   void draw(const DrawList& list, int width, int height);
   void drawQuad(const DrawQuad& q, float sx, float sy);
-  bool copyRect(const DrawQuad& q, const SDL_FPoint (&p)[4], const TextureEntry& entry);
+  bool copyRect(const DrawQuad& q, const SDL_FPoint (&p)[4], TextureEntry& entry);
   void fillRect(const DrawQuad& q, const SDL_FPoint (&p)[4]);
   void drawSolid(const DrawQuad& q, const SDL_FPoint (&p)[4]);
   void drawAsSolid(const DrawQuad& q, const SDL_FPoint (&p)[4], Color4 colour);
-  void appendGeometry(const DrawQuad& q, const SDL_FPoint (&p)[4], SDL_Texture* tex);
+  // `entry` null: a solid quad.
+  void appendGeometry(const DrawQuad& q, const SDL_FPoint (&p)[4], TextureEntry* entry);
   void flushGeometry();
   std::vector<SDL_Vertex> clipToOutput(std::vector<SDL_Vertex> polygon) const;
   void drawWebView(const WebViewPanel& panel, float sx, float sy);
@@ -111,7 +131,10 @@ class SdlRenderer : public Renderer {
   // wrapped at `right` and cut at `bottom`.
   void drawText(const std::string& text, float left, float top, float right, float bottom,
                 float px);
-  const TextureEntry* entryFor(const Texture& texture);
+  TextureEntry* entryFor(const Texture& texture);
+  // Linear filtering where smoothScaling asks for it, else nearest.
+  SDL_ScaleMode scaledMode() const;
+  void useScaleMode(TextureEntry& entry, SDL_ScaleMode mode);
   // Makes the texture of `entry` from `image`, or reports the picture it could not use.
   void finishEntry(const Texture& texture, std::optional<Image> image, TextureEntry& entry);
   void upload(Image& image, TextureEntry& entry);
@@ -136,6 +159,7 @@ class SdlRenderer : public Renderer {
   bool drewFrame_ = false;
   bool keepNext_ = false;
   std::unique_ptr<SDL_Surface, SurfaceFree> kept_;  // a window's last frame, when kept
+  PngEncoder encoder_;
   // Turned or mirrored rectangles longer than this (pixels) go through geometry instead, and
   // geometry with a corner farther out than clipBeyond_ is clipped to the output first.
   float turnedCopyLimit_ = 0, clipBeyond_ = 0;

@@ -15,6 +15,12 @@ namespace stage {
 
 class DrawList;
 
+// A drawn frame's pixels as 32-bit words 0xXXRRGGBB (the top byte unused), rows from the top.
+struct FramePixels {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> xrgb;  // width * height
+};
+
 // Draws a frame's list; reads pixels back for captures.
 class Renderer {
  public:
@@ -23,6 +29,12 @@ class Renderer {
   virtual void renderFrame(const DrawList& list) = 0;
   // Writes the last drawn frame as PNG; false when the renderer cannot (no pixels, I/O error).
   virtual bool writeLastFrame(const std::string& path) = 0;
+  // Copies the last drawn frame into `into` (its buffer reused), to be written elsewhere, as
+  // writeLastFrame would write it; false when this renderer cannot hand its frames out so.
+  virtual bool copyLastFrame(FramePixels& into) {
+    (void)into;
+    return false;
+  }
   // The next frame drawn is one writeLastFrame will be asked for: a renderer that cannot read a
   // frame back once it is presented (a window) keeps its pixels then.
   virtual void keepNextFrame() {}

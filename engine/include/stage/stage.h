@@ -125,6 +125,7 @@ class Stage {
   void keepNextFrame() { platform_.renderer->keepNextFrame(); }
   // Writes the last drawn frame as PNG to `path`, untraced (the driver's own shots).
   bool writeLastFrame(const std::string& path) { return platform_.renderer->writeLastFrame(path); }
+  bool copyLastFrame(FramePixels& into) { return platform_.renderer->copyLastFrame(into); }
   // The seeded random source of the game.
   std::mt19937& random() { return random_; }
   void seedRandom(std::uint32_t seed) { random_.seed(seed); }
