@@ -636,7 +636,10 @@ def write_doc(suite, path, seconds):
         "- *resident memory of a window run*: one process with a window (OpenGL under Xvfb) playing",
         "  the tour 50 times (from the main menu after the first pass), every frame stepped without",
         "  pacing and one in 30 drawn (one a second of stage time, and every frame a shot needs), on",
-        "  four cores; its resident memory after the last pass against after the fifth.",
+        "  four cores, its heap kept as the program keeps a window's (large buffers mapped on their",
+        "  own, the heap trimmed after each scene switch: docs/driver.md); its resident memory after",
+        "  the last pass against after the fifth (`PERF_SUITE_HEAP_DETAIL=1` prints, after each pass,",
+        "  the textures kept, the bytes our code holds and glibc's heap).",
         "- *start*: the program's whole run from start to its first drawn frame (a one-shot script).",
     ] + suite.descriptions + [""] + WHERE_THE_TIME_GOES + [""]
     with open(path, "w") as f:

@@ -126,10 +126,14 @@ std::optional<fs::path> copyAsNewest(const std::string& folder, const std::strin
   return kept;
 }
 
-void removeBeyondTheNewest(const std::string& folder) {
+// The texture cache lets go of the pictures removed.
+void removeBeyondTheNewest(stage::Stage& stage, const std::string& folder) {
   const std::vector<std::pair<AlbumNumber, fs::path>> files = numberedFiles(folder);
   std::error_code ec;
-  for (std::size_t i = kAlbumSize; i < files.size(); ++i) fs::remove(files[i].second, ec);
+  for (std::size_t i = kAlbumSize; i < files.size(); ++i) {
+    if (fs::remove(files[i].second, ec))
+      stage.textures().forgetDeletedFile(files[i].second.string());
+  }
 }
 
 }  // namespace
@@ -163,7 +167,7 @@ bool keepInAlbum(stage::Stage& stage, const std::string& path) {
                         error.c_str());
     return false;
   }
-  removeBeyondTheNewest(folder);
+  removeBeyondTheNewest(stage, folder);
   return true;
 }
 
@@ -181,7 +185,9 @@ bool removeFromAlbum(stage::Stage& stage, const std::string& path) {
     return false;
   }
   std::error_code ec;
-  return fs::is_regular_file(fs::symlink_status(file, ec)) && fs::remove(file, ec);
+  if (!fs::is_regular_file(fs::symlink_status(file, ec)) || !fs::remove(file, ec)) return false;
+  stage.textures().forgetDeletedFile(path);
+  return true;
 }
 
 int removeUnfinishedAlbumFiles(stage::Stage& stage) {

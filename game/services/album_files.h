@@ -32,12 +32,13 @@ std::string albumFolder(stage::Stage& stage);
 // True when the album folder is a folder of the writable directory itself (made first when
 // `create` and absent); a link or another kind of file there is logged and refused.
 bool albumFolderIsOurs(stage::Stage& stage, bool create);
-// Copies the picture at `path` into the album and removes the oldest beyond 24; false (and
-// nothing added) when the copy fails.
+// Copies the picture at `path` into the album and removes the oldest beyond 24 (and the
+// textures kept for them); false (and nothing added) when the copy fails.
 bool keepInAlbum(stage::Stage& stage, const std::string& path);
 // The full paths of the album's pictures, newest first.
 std::vector<std::string> albumPictures(stage::Stage& stage);
-// Removes one picture of the album (a path albumPictures gave); false when it was not there.
+// Removes one picture of the album (a path albumPictures gave) and the texture kept for it;
+// false when it was not there.
 bool removeFromAlbum(stage::Stage& stage, const std::string& path);
 // Removes the temporary files a copy ended mid-way left in the album (stage/whole_file.h);
 // returns how many.

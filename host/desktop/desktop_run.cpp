@@ -11,6 +11,7 @@
 
 #include "app/app_entry.h"
 #include "demo_scene.h"
+#include "desktop_memory.h"
 #include "desktop_platform.h"
 #include "desktop_ports.h"
 #include "frame_loops.h"
@@ -156,6 +157,7 @@ int runProgram(const DesktopOptions& o) {
   RunMode mode = o.noRender ? RunMode::noRender : o.headless ? RunMode::headless : RunMode::window;
   std::unique_ptr<stage::sdl::SdlWindow> window;
   if (mode == RunMode::window) {
+    returnLargeBuffersToTheSystem();
     std::string error = "no display ($DISPLAY is not set)";
     const auto graphics = o.renderer == "gles" ? stage::sdl::SdlWindow::Graphics::glesContext
                                                : stage::sdl::SdlWindow::Graphics::sdlRenderer;

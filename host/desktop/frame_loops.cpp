@@ -26,7 +26,7 @@ bool HeadlessLoop::drawNow() {
 bool HeadlessLoop::finished() const { return stage_.isEnded(); }
 
 WindowLoop::WindowLoop(stage::Stage& stage, stage::Application& app, stage::sdl::SdlWindow& window)
-    : stage_(stage), window_(window), pacer_(stage.animationInterval()) {
+    : stage_(stage), window_(window), pacer_(stage.animationInterval()), trim_(stage) {
   handlers_.touch = [this](stage::TouchPhase phase, int id, stage::Vec2 at) {
     stage_.touch(phase, id, at);
   };
@@ -43,11 +43,13 @@ void WindowLoop::frame() {
   if (window_.isMinimized()) {  // nothing to show: sleep on the event queue instead
     window_.pumpEvents(handlers_, static_cast<int>(stage_.animationInterval() * 1000));
     stage_.stepFrame();
+    trim_.afterFrame();
     return;
   }
   window_.pumpEvents(handlers_);
   stage_.stepFrame();
   stage_.drawFrame();
+  trim_.afterFrame();
   pacer_.setInterval(stage_.animationInterval());
   pacer_.waitForNextFrame();
 }

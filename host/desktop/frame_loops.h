@@ -5,10 +5,12 @@
 //     drawn only when something needs its pixels (a pending screen capture, a shot);
 //   - WindowLoop: real time at the stage's frame interval; window events become touches, keys
 //     and the application's background/foreground hooks; every frame is drawn (none while
-//     minimised).
+//     minimised); the heap is trimmed after each scene switch (desktop_memory.h), as a window
+//     run may go on for hours.
 
 #include <chrono>
 
+#include "desktop_memory.h"
 #include "script_driver.h"
 #include "sdl/sdl_frame_pacer.h"
 #include "sdl/sdl_window.h"
@@ -51,6 +53,7 @@ class WindowLoop : public FrameLoop {
   stage::sdl::SdlWindow& window_;
   stage::sdl::SdlWindow::Handlers handlers_;
   stage::sdl::FramePacer pacer_;
+  HeapTrimAfterSceneSwitch trim_;
   bool closed_ = false;
 };
 

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "desktop_memory.h"
 #include "desktop_options.h"
 #include "desktop_run.h"
 
@@ -51,7 +50,6 @@ stablestyle::desktop::DesktopOptions defaults() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  stablestyle::desktop::returnLargeBuffersToTheSystem();
   std::string error;
   auto options = stablestyle::desktop::parseOptions(std::vector<std::string>(argv + 1, argv + argc),
                                                     defaults(), error);

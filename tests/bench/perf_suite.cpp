@@ -19,7 +19,8 @@
 //   reentry-decodes                                  decodes of pictures decoded before in the
 //                                                    run, over scene switches that re-enter
 //   window-rss PASSES FIRST AGAIN                    resident MB after each pass of the tour in
-//                                                    a window
+//                                                    a window (PERF_SUITE_HEAP_DETAIL: where it
+//                                                    is, on stderr)
 //   settings-write ours|sqlite WRITES                microseconds a committed settings write
 //   heap-switches SWITCHES                           bytes the heap grew over that many
 //                                                    switches into the cleaning scene
@@ -608,13 +609,14 @@ double residentMb() {
 }
 
 // The window's frame loop without pacing: every frame stepped, one in `every` drawn (and every
-// frame a capture or a shot needs).
+// frame a capture or a shot needs); the heap trimmed after scene switches as WindowLoop does.
 class UnpacedWindowLoop : public desktop::FrameLoop {
  public:
-  UnpacedWindowLoop(stage::Stage& stage, int every) : stage_(stage), every_(every) {}
+  UnpacedWindowLoop(stage::Stage& stage, int every) : stage_(stage), every_(every), trim_(stage) {}
   void frame() override {
     stage_.stepFrame();
     if (stage_.needsPixels() || ++frames_ % every_ == 0) stage_.drawFrame();
+    trim_.afterFrame();
   }
   bool drawNow() override {
     stage_.drawFrame();
@@ -626,7 +628,22 @@ class UnpacedWindowLoop : public desktop::FrameLoop {
   stage::Stage& stage_;
   int every_;
   int frames_ = 0;
+  desktop::HeapTrimAfterSceneSwitch trim_;
 };
+
+// With PERF_SUITE_HEAP_DETAIL set, where the memory of a pass is, on stderr: the texture
+// cache, the bytes our code holds (operator new) and glibc's heap, in MB.
+void printHeapDetail(int pass, stage::Stage& stage) {
+  if (!std::getenv("PERF_SUITE_HEAP_DETAIL")) return;
+  const struct mallinfo2 heap = mallinfo2();
+  constexpr double kMb = 1024.0 * 1024.0;
+  std::fprintf(stderr,
+               "perf_suite: pass %d: %zu textures kept (%.1f), ours %.1f, heap in use %.1f, "
+               "free in the heap %.1f, mapped blocks %.1f\n",
+               pass, stage.textures().keptCount(), double(stage.textures().keptBytes()) / kMb,
+               double(liveBytes.load()) / kMb, double(heap.uordblks) / kMb,
+               double(heap.fordblks) / kMb, double(heap.hblkhd) / kMb);
+}
 
 // A window run of PASSES passes of the tour (the first from launch, FIRST; the others from the
 // main menu where a pass ends, AGAIN), printing the resident memory after each pass in MB.
@@ -641,6 +658,7 @@ int windowRss(int passes, const std::string& first, const std::string& again) {
     game.play(pass == 1 ? firstText : againText);
     std::printf("%d %.3f\n", pass, residentMb());
     std::fflush(stdout);
+    printHeapDetail(pass, *game.stage);
   }
   return 0;
 }

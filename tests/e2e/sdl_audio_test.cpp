@@ -56,6 +56,26 @@ TEST(SdlAudio, WithoutADeviceItRecordsSilentlyAndSaysSoOnce) {
   EXPECT_NE(reports[0].find("no audio device"), std::string::npos) << reports[0];
 }
 
+// A long run (a window playing the tour again and again) holds the names of the latest effects
+// only, with a device or without one.
+TEST(SdlAudio, ARunOfAnyLengthRecordsOnlyTheLatestEffects) {
+  constexpr std::size_t kKept = SdlAudio::Record::kKeptEffects;
+  constexpr std::size_t kPlayed = 3 * kKept + 5;
+  for (const char* driver : {"dummy", "no-such-driver"}) {
+    SCOPED_TRACE(driver);
+    setenv("SDL_AUDIODRIVER", driver, 1);
+    SdlAudio audio;
+    const std::string effect = STAGE_ASSET_ROOT "/sounds/selection.mp3";
+    for (std::size_t i = 1; i <= kPlayed; ++i) {
+      audio.playEffect(i == kPlayed ? "sounds/last.mp3" : effect, false, 1, 0, 1);
+      ASSERT_LE(audio.record().effects.size(), kKept) << "after " << i << " effects";
+      if (i % 64 == 0) audio.stopAllEffects();  // channels free again, as effects end in play
+    }
+    ASSERT_GE(audio.record().effects.size(), kKept / 2);
+    EXPECT_EQ(audio.record().effects.back(), "sounds/last.mp3");
+  }
+}
+
 // ALSA without a sound card prints its own complaints straight on stderr: they go to the log at
 // debug level, and the one warning is all that is reported above it.
 TEST(SdlAudio, WithoutASoundCardTheSoundLibrariesPrintNothingOnStderr) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "stage/texture_cache.h"
 #include "support/album_pictures.h"
 #include "support/headless_stage.h"
 #include "support/shell_screen.h"
@@ -133,6 +134,26 @@ TEST_F(AlbumFileFaults, ALinkInsideTheAlbumIsNoPicture) {
   EXPECT_FALSE(stablestyle::removeFromAlbum(h.stage(), album() + "snapshot1.png"));
   EXPECT_TRUE(fs::is_symlink(album() + "snapshot1.png"));
   EXPECT_TRUE(fs::exists(outside.file("mine.png")));
+}
+
+// Every picture shown once, as the album shows them, over many snapshots: the texture cache
+// keeps the decoded pictures of the files still there only, not of those the keep-24 rule or a
+// deletion removed.
+TEST_F(AlbumFileFaults, TheTextureCacheKeepsNoPictureTheAlbumRemoved) {
+  stage::TextureCache& textures = h->textures();
+  auto showAll = [&] {
+    textures.removeAll();
+    for (const std::string& path : stablestyle::albumPictures(h.stage())) {
+      ASSERT_NE(textures.get(path), nullptr) << path;
+    }
+  };
+  for (int i = 0; i < 40; ++i) {
+    ASSERT_TRUE(stablestyle::keepInAlbum(h.stage(), i % 2 ? kPicture640x2 : kPicture37x23));
+    showAll();
+  }
+  EXPECT_EQ(textures.keptCount(), 24u);
+  ASSERT_TRUE(stablestyle::removeFromAlbum(h.stage(), stablestyle::albumPictures(h.stage())[3]));
+  EXPECT_EQ(textures.keptCount(), 23u);
 }
 
 class UnfinishedPictures : public stagetest::ShellScreen {

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "stage/latest_entries.h"
 #include "stage/platform.h"
 #include "stage/ports.h"
 
@@ -57,7 +58,7 @@ class RecordingAudio : public AudioPort {
   int musicStarts = 0;
   float musicVolume = 1.0f;
   // The effects played, oldest first: at most kKeptEffects of the latest (ids keep counting).
-  static constexpr std::size_t kKeptEffects = 4096;
+  static constexpr std::size_t kKeptEffects = kKeptRecordEntries;
   std::vector<Effect> effects;
   unsigned effectsPlayed = 0;
   int stopAllCount = 0;

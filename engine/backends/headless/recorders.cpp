@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "headless/headless_platform.h"
+#include "stage/latest_entries.h"
 #include "stage/log.h"
 
 namespace stage::headless {
@@ -17,11 +18,7 @@ void RecordingAudio::playMusic(const std::string& path, bool loop) {
 
 unsigned RecordingAudio::playEffect(const std::string& path, bool loop, float pitch, float pan,
                                     float gain) {
-  // The log stays bounded over a long run: the oldest half goes once it is full.
-  if (effects.size() >= kKeptEffects) {
-    effects.erase(effects.begin(), effects.begin() + kKeptEffects / 2);
-  }
-  effects.push_back({++effectsPlayed, path, loop, pitch, pan, gain});
+  appendKeepingLatest(effects, Effect{++effectsPlayed, path, loop, pitch, pan, gain}, kKeptEffects);
   return effectsPlayed;
 }
 

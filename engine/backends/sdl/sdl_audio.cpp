@@ -91,7 +91,7 @@ void SdlAudio::setMusicVolume(float volume) {
 unsigned SdlAudio::playEffect(const std::string& path, bool loop, float pitch, float pan,
                               float gain) {
   if (path.empty()) return 0;
-  record_.effects.push_back(path);
+  appendKeepingLatest(record_.effects, path, Record::kKeptEffects);
   const unsigned id = nextId_++;
   if (!open_) return id;
   if (pitch != 1.0f) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "sdl/sdl_reporter.h"
+#include "stage/latest_entries.h"
 #include "stage/ports.h"
 
 struct _Mix_Music;
@@ -37,8 +38,10 @@ class SdlAudio : public AudioPort {
   bool hasDevice() const { return open_; }
   Reporter& reporter() { return reporter_; }
 
-  // What was asked for, played or not.
+  // What was asked for, played or not: of the effects, the latest kKeptEffects (a window run
+  // plays thousands a tour and would otherwise hold every name for the whole run).
   struct Record {
+    static constexpr std::size_t kKeptEffects = kKeptRecordEntries;
     std::string music;
     bool musicLoop = false;
     float musicVolume = 1.0f;

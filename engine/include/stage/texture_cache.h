@@ -40,6 +40,9 @@ class TextureCache {
   void remove(const std::string& name);
   // Forgets every name; the kept pictures stay for the next get of an unchanged file.
   void removeAll();
+  // Lets go of the texture kept for the file at `path` (as resolved), which was deleted: no
+  // get could give it back, and it would hold its bytes of the budget until evicted.
+  void forgetDeletedFile(const std::string& path) { forget(path); }
   std::size_t size() const { return cache_.size(); }
   // Textures kept for reuse by file, and their bytes (at most the budget).
   std::size_t keptCount() const { return kept_.size(); }
