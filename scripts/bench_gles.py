@@ -9,7 +9,8 @@ DESCRIPTION = [
     "  drawn (both renderers draw opaque pictures unblended). The SDL renderer also samples nearest",
     "  where a copy maps texels to pixels one to one (the same colour, far less work in Mesa's",
     "  software rasteriser); the GL ES renderer samples every picture linearly, which a phone's GPU",
-    "  does at the cost of nearest, so the cleaning frame's gap here is llvmpipe's filtering.",
+    "  does at the cost of nearest: most of the cleaning frame's gap here (about 1.2x before the SDL",
+    "  renderer sampled nearest) is llvmpipe's filtering.",
 ]
 
 
