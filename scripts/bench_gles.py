@@ -6,7 +6,11 @@ DESCRIPTION = [
     "- *gles*: the phone's GL ES 2 renderer (engine/backends/gles) in an OpenGL ES 2 window of the",
     "  desktop program, against our SDL renderer on SDL's OpenGL driver, both under the same Xvfb",
     "  and presenting every frame: the sprite mix's draw list, and the cleaning frame stepped and",
-    "  drawn (both renderers draw opaque pictures unblended).",
+    "  drawn (both renderers draw opaque pictures unblended). The SDL renderer also samples nearest",
+    "  where a copy maps texels to pixels one to one (the same colour, far less work in Mesa's",
+    "  software rasteriser); the GL ES renderer samples every picture linearly, which a phone's GPU",
+    "  does at the cost of nearest: most of the cleaning frame's gap here (about 1.2x before the SDL",
+    "  renderer sampled nearest) is llvmpipe's filtering.",
 ]
 
 
