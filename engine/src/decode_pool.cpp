@@ -33,7 +33,8 @@ class DecodePool::Job {
 
 int DecodePool::workersFor(unsigned cores) { return std::clamp(static_cast<int>(cores) - 1, 0, 4); }
 
-DecodePool::DecodePool(ImageDecoder& decoder, int workers) : decoder_(decoder) {
+DecodePool::DecodePool(ImageDecoder& decoder, int workers, std::function<void(Image&)> afterDecode)
+    : decoder_(decoder), afterDecode_(std::move(afterDecode)) {
   for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
 }
 
@@ -59,13 +60,19 @@ std::shared_ptr<DecodePool::Job> DecodePool::submit(const std::string& path) {
 }
 
 std::optional<Image> DecodePool::take(Job& job) {
-  if (job.claim(Job::running)) return decoder_.decode(job.path);
+  if (job.claim(Job::running)) return decode(job.path);
   std::unique_lock lock(job.mutex);
   job.ready.wait(lock, [&] { return job.state == Job::done; });
   return std::move(job.image);
 }
 
 void DecodePool::cancel(Job& job) { job.claim(Job::cancelled); }
+
+std::optional<Image> DecodePool::decode(const std::string& path) {
+  std::optional<Image> image = decoder_.decode(path);
+  if (image && afterDecode_) afterDecode_(*image);
+  return image;
+}
 
 void DecodePool::work() {
   for (;;) {
@@ -77,7 +84,7 @@ void DecodePool::work() {
       job = std::move(queue_.front());
       queue_.pop_front();
     }
-    if (job->claim(Job::running)) job->finish(decoder_.decode(job->path));
+    if (job->claim(Job::running)) job->finish(decode(job->path));
   }
 }
 

@@ -52,6 +52,11 @@ Stage::Stage(Platform platform)
       host_(*platform_.host, trace_),
       view_(std::make_unique<View>("stage")) {
   trace_.setClock([this] { return std::pair{time_, frame_}; });
+  // A picture is made when the game first asks for it, mostly a frame or more before its first
+  // draw: its decode starts then.
+  textures_.onTextureMade([this](const Texture& texture) {
+    if (hasPixels()) platform_.renderer->prepareTexture(texture);
+  });
   for (const auto& attach : platform_.logAttachments) attach(log_);
 }
 

@@ -37,6 +37,7 @@ std::shared_ptr<const Texture> TextureCache::get(const std::string& name) {
   auto texture = std::make_shared<const Texture>(name, *path, *size);
   cache_.emplace(name, texture);
   if (stamped) keep(texture, stamp);
+  if (made_) made_(*texture);
   return texture;
 }
 

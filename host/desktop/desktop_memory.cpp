@@ -13,6 +13,13 @@
 
 namespace stablestyle::desktop {
 
+void keepLargeBuffersInTheHeap() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, kLargestHeapBuffer);
+  mallopt(M_TRIM_THRESHOLD, kLargestHeapBuffer * 8);
+#endif
+}
+
 void returnLargeBuffersToTheSystem() {
 #if defined(__GLIBC__)
   mallopt(M_MMAP_THRESHOLD, 1 << 20);

@@ -10,15 +10,23 @@
 //     leave holes between longer-lived blocks at every switch; over many switches with pictures
 //     coming and going (more than the texture cache keeps) the holes grew and stayed resident.
 //     A trim costs about a millisecond, once a switch.
-// Both for window runs, which may go on for hours. Headless runs are short and keep glibc's
-// defaults: mapping each large buffer afresh (a shot's read-back, say) made the headless tour
-// about 15 % slower.
+// Both for window runs, which may go on for hours. Headless runs are short and do the opposite:
+// every buffer up to 32 MiB is carved from the heap and the heap is not trimmed below 256 MiB,
+// so that a buffer freed (a decode's, a shot's read-back) is reused by the next one instead of
+// being mapped afresh and its pages faulted in again. Mapping each large buffer afresh made the
+// headless tour about 15 % slower; glibc's own threshold, which rises only after the first
+// large buffer is freed, left the activity plays 5-8 % slower than this.
 namespace stage {
 class Scene;
 class Stage;
 }  // namespace stage
 
 namespace stablestyle::desktop {
+
+// Buffers of up to kLargestHeapBuffer carved from the heap, which keeps its free pages (glibc;
+// elsewhere nothing is changed).
+inline constexpr int kLargestHeapBuffer = 32 << 20;
+void keepLargeBuffersInTheHeap();
 
 // Buffers of at least 1 MiB mapped on their own (glibc; elsewhere nothing is changed).
 void returnLargeBuffersToTheSystem();

@@ -169,6 +169,7 @@ int runProgram(const DesktopOptions& o) {
       mode = RunMode::headless;
     }
   }
+  if (!window) keepLargeBuffersInTheHeap();
   if (!isAssetDirectory(o.assets)) return 1;
   const auto writable = prepareDataDir(o.data);
   if (!writable) return 1;

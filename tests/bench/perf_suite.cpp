@@ -284,6 +284,7 @@ class RecordingRenderer : public stage::Renderer {
   }
   bool writeLastFrame(const std::string& path) override { return inner_->writeLastFrame(path); }
   void prepare(const stage::DrawList& list) override { inner_->prepare(list); }
+  void prepareTexture(const stage::Texture& texture) override { inner_->prepareTexture(texture); }
   bool hasPixels() const override { return true; }
   std::set<std::string> paths;
 

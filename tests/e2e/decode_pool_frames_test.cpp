@@ -1,6 +1,7 @@
 // Pictures decoded ahead on the renderer's worker pool: the game on the real asset pack draws
 // exactly the same pixels, frame after frame, as with every picture decoded on the frame
-// thread, into a first scene and through a fade into the next.
+// thread, into a first scene and through a fade into the next; a picture the game makes later
+// is queued as it is made.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 #include "sdl/sdl_offscreen_renderer.h"
 #include "stage/application.h"
 #include "stage/scene.h"
+#include "stage/sprite.h"
+#include "stage/texture.h"
 #include "support/headless_stage.h"
 
 namespace {
@@ -82,6 +85,24 @@ TEST(DecodePoolFrames, AScenesFramesAreTheSameWithAndWithoutThePool) {
       compareFrames(40);  // the fade and a few frames after it
     }
     EXPECT_GT(prepared, 20u) << "pictures drawn from the pool's decodes";
+  }
+}
+
+// A picture made while a scene runs (a grid's thumbnails, a captured snapshot) is queued for
+// decoding when the game asks for it, not at its first draw; without workers nothing is queued.
+TEST(DecodePoolFrames, APictureMadeWhileASceneRunsIsQueuedAsItIsMade) {
+  for (const int workers : {4, 0}) {
+    SCOPED_TRACE(std::to_string(workers) + " workers");
+    GameRun run(workers, "cleaning");
+    run.h.stepFrames(1);
+    run.drawAndCountPrepared();
+    const auto sprite = stage::Sprite::create(run.h.stage(), "MakeUp/hand.png");
+    ASSERT_TRUE(sprite && sprite->texture());
+    EXPECT_EQ(sprite->texture()->rendererData != nullptr, workers > 0) << "queued when made";
+    run.h->runningScene()->addChild(sprite, 1000);
+    run.h.stepFrames(1);
+    EXPECT_EQ(run.drawAndCountPrepared(), workers > 0 ? 1u : 0u) << "drawn from the queue";
+    EXPECT_NE(sprite->texture()->rendererData, nullptr) << "drawn";
   }
 }
 

@@ -92,8 +92,9 @@ void swapRedAndBlue(std::vector<std::uint8_t>& rgba) {
   for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) std::swap(rgba[i], rgba[i + 2]);
 }
 
-// The colour of a picture whose pixels are all the same, or nothing.
-std::optional<Color4> uniformColour(const Image& image) {
+// The colour of a picture whose pixels are all the same, or nothing; `swapped` for pixels in
+// the byte order swapRedAndBlue makes.
+std::optional<Color4> uniformColour(const Image& image, bool swapped) {
   const auto& px = image.rgba;
   if (px.size() < 4) return std::nullopt;
   for (std::size_t i = 4; i < px.size(); i += 4) {
@@ -101,6 +102,8 @@ std::optional<Color4> uniformColour(const Image& image) {
       return std::nullopt;
     }
   }
+  if (swapped && SDL_BYTEORDER != SDL_BIG_ENDIAN) return Color4{px[2], px[1], px[0], px[3]};
+  if (swapped) return Color4{px[1], px[2], px[3], px[0]};
   return Color4{px[0], px[1], px[2], px[3]};
 }
 
@@ -119,7 +122,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Options options)
     : renderer_(renderer),
       options_(options),
       decoder_(options.decoder ? *options.decoder : ownDecoder_),
-      pool_(decoder_, options.decodeWorkers),
+      pool_(decoder_, options.decodeWorkers, [this](Image& image) { toUploadOrder(image); }),
       batch_(std::make_unique<Batch>()) {
   // SDL_image loads its format libraries at the first load of each format; done here, the
   // workers only ever find them loaded.
@@ -452,7 +455,9 @@ SdlRenderer::TextureEntry* SdlRenderer::entryFor(const Texture& texture) {
   }
   auto fresh = std::make_shared<TextureEntry>();
   fresh->life = life_;
-  finishEntry(texture, decoder_.decode(texture.path()), *fresh);
+  std::optional<Image> image = decoder_.decode(texture.path());
+  if (image) toUploadOrder(*image);
+  finishEntry(texture, std::move(image), *fresh);
   texture.rendererData = fresh;
   return fresh.get();
 }
@@ -470,33 +475,47 @@ void SdlRenderer::finishEntry(const Texture& texture, std::optional<Image> image
 
 // Pictures this renderer has no entry for get one with a queued decode, in drawing order.
 void SdlRenderer::prepare(const DrawList& list) {
-  if (pool_.workers() == 0) return;
   for (const DrawQuad& q : list.quads()) {
-    if (!q.texture) continue;
-    const auto* entry = static_cast<const TextureEntry*>(q.texture->rendererData.get());
-    if (entry && entry->life.lock() == life_) continue;
-    auto fresh = std::make_shared<TextureEntry>();
-    fresh->life = life_;
-    fresh->decoding = pool_.submit(q.texture->path());
-    q.texture->rendererData = fresh;
+    if (q.texture) prepareTexture(*q.texture);
   }
 }
 
-// The decoded pixels become a texture in the renderer's own format (converted once here, so
-// that no copy converts them again); a picture of one colour also keeps that colour, to be
-// drawn upright as a fill.
-void SdlRenderer::upload(Image& image, TextureEntry& entry) {
+void SdlRenderer::prepareTexture(const Texture& texture) {
+  if (pool_.workers() == 0) return;
+  const auto* entry = static_cast<const TextureEntry*>(texture.rendererData.get());
+  if (entry && entry->life.lock() == life_) return;
+  auto fresh = std::make_shared<TextureEntry>();
+  fresh->life = life_;
+  fresh->decoding = pool_.submit(texture.path());
+  texture.rendererData = fresh;
+}
+
+// Textures are made in the renderer's own format where it is ARGB8888 (so that no copy
+// converts them again), RGBA32 elsewhere.
+Uint32 SdlRenderer::uploadFormat() const {
+  return textureFormat_ == SDL_PIXELFORMAT_ARGB8888 ? Uint32{SDL_PIXELFORMAT_ARGB8888}
+                                                    : Uint32{SDL_PIXELFORMAT_RGBA32};
+}
+
+// Decoded RGBA pixels put in the byte order of uploadFormat: by the decode workers for the
+// pictures they decode, off the frame thread.
+void SdlRenderer::toUploadOrder(Image& image) const {
+  if (uploadFormat() == SDL_PIXELFORMAT_ARGB8888) swapRedAndBlue(image.rgba);
+}
+
+// The decoded pixels (in upload order) become a texture; a picture of one colour also keeps
+// that colour, to be drawn upright as a fill.
+void SdlRenderer::upload(const Image& image, TextureEntry& entry) {
   entry.width = image.width;
   entry.height = image.height;
   entry.opaque = image.opaque;
-  if (const auto colour = options_.fillsUniformPictures ? uniformColour(image) : std::nullopt) {
+  const Uint32 format = uploadFormat();
+  if (const auto colour = options_.fillsUniformPictures
+                              ? uniformColour(image, format == SDL_PIXELFORMAT_ARGB8888)
+                              : std::nullopt) {
     entry.uniform = true;
     entry.colour = *colour;
   }
-  const Uint32 format = textureFormat_ == SDL_PIXELFORMAT_ARGB8888
-                            ? Uint32{SDL_PIXELFORMAT_ARGB8888}
-                            : Uint32{SDL_PIXELFORMAT_RGBA32};
-  if (format == SDL_PIXELFORMAT_ARGB8888) swapRedAndBlue(image.rgba);
   entry.texture =
       SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
   if (!entry.texture) return;
@@ -535,10 +554,17 @@ bool SdlRenderer::copyLastFrame(FramePixels& into) {
   const auto width = static_cast<std::size_t>(frame->w);
   into.width = frame->w;
   into.height = frame->h;
-  into.xrgb.resize(width * static_cast<std::size_t>(frame->h));
-  const auto* row = static_cast<const std::uint8_t*>(frame->pixels);
-  for (int y = 0; y < frame->h; ++y, row += frame->pitch) {
-    std::memcpy(into.xrgb.data() + width * static_cast<std::size_t>(y), row, width * 4);
+  const std::size_t size = width * static_cast<std::size_t>(frame->h);
+  if (into.xrgb.size() != size && static_cast<std::size_t>(frame->pitch) == width * 4) {
+    // A fresh buffer is filled once, not zeroed first.
+    const auto* first = static_cast<const std::uint32_t*>(frame->pixels);
+    into.xrgb.assign(first, first + size);
+  } else {
+    into.xrgb.resize(size);
+    const auto* row = static_cast<const std::uint8_t*>(frame->pixels);
+    for (int y = 0; y < frame->h; ++y, row += frame->pitch) {
+      std::memcpy(into.xrgb.data() + width * static_cast<std::size_t>(y), row, width * 4);
+    }
   }
   SDL_UnlockSurface(frame);
   return true;

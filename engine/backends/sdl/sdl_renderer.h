@@ -91,6 +91,7 @@ class SdlRenderer : public Renderer {
   bool copyLastFrame(FramePixels& into) override;
   void keepNextFrame() override { keepNext_ = true; }
   void prepare(const DrawList& list) override;
+  void prepareTexture(const Texture& texture) override;
   bool hasPixels() const override { return true; }
 
   Reporter& reporter() { return reporter_; }
@@ -137,7 +138,9 @@ class SdlRenderer : public Renderer {
   void useScaleMode(TextureEntry& entry, SDL_ScaleMode mode);
   // Makes the texture of `entry` from `image`, or reports the picture it could not use.
   void finishEntry(const Texture& texture, std::optional<Image> image, TextureEntry& entry);
-  void upload(Image& image, TextureEntry& entry);
+  Uint32 uploadFormat() const;
+  void toUploadOrder(Image& image) const;
+  void upload(const Image& image, TextureEntry& entry);
   struct SurfaceFree {
     void operator()(SDL_Surface* s) const;
   };

@@ -6,11 +6,14 @@
 //     decoded right there (the frame never waits behind the queue), a running one is waited
 //     for;
 //   - cancel(job) drops a job nobody needs any more, if no worker has started it;
-//   - a pool of zero workers decodes everything in take, as if there were no pool.
+//   - a pool of zero workers decodes everything in take, as if there were no pool;
+//   - `afterDecode`, when given, is applied to each picture decoded, where it was decoded (a
+//     renderer puts the pixels in its upload order there).
 // Leaves out: uploading pixels (the renderer does that on the frame thread), priorities.
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -29,7 +32,7 @@ class DecodePool {
   // four decode.
   static int workersFor(unsigned cores);
 
-  DecodePool(ImageDecoder& decoder, int workers);
+  DecodePool(ImageDecoder& decoder, int workers, std::function<void(Image&)> afterDecode = {});
   // Finishes the decodes that run and drops the queued ones.
   ~DecodePool();
   DecodePool(const DecodePool&) = delete;
@@ -42,8 +45,10 @@ class DecodePool {
 
  private:
   void work();
+  std::optional<Image> decode(const std::string& path);
 
   ImageDecoder& decoder_;
+  std::function<void(Image&)> afterDecode_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::shared_ptr<Job>> queue_;

@@ -14,6 +14,7 @@
 namespace stage {
 
 class DrawList;
+class Texture;
 
 // A drawn frame's pixels as 32-bit words 0xXXRRGGBB (the top byte unused), rows from the top.
 struct FramePixels {
@@ -41,6 +42,8 @@ class Renderer {
   // The pictures of `list` (a scene about to be shown) that have no pixels yet may start
   // decoding off the frame thread, so that the frame that first draws them waits less.
   virtual void prepare(const DrawList& list) { (void)list; }
+  // A picture just made for the game (most are drawn soon after) may start decoding too.
+  virtual void prepareTexture(const Texture& texture) { (void)texture; }
   // False for a renderer that draws nothing (captures fail).
   virtual bool hasPixels() const = 0;
 };

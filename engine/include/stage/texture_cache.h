@@ -11,6 +11,7 @@
 // texture, decoded afresh.
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -44,6 +45,8 @@ class TextureCache {
   // get could give it back, and it would hold its bytes of the budget until evicted.
   void forgetDeletedFile(const std::string& path) { forget(path); }
   std::size_t size() const { return cache_.size(); }
+  // Called with each texture made afresh (not one given back as kept), before get returns it.
+  void onTextureMade(std::function<void(const Texture&)> made) { made_ = std::move(made); }
   // Textures kept for reuse by file, and their bytes (at most the budget).
   std::size_t keptCount() const { return kept_.size(); }
   std::size_t keptBytes() const { return keptBytes_; }
@@ -71,6 +74,7 @@ class TextureCache {
   std::map<std::string, std::shared_ptr<const Texture>> cache_;
   std::map<std::string, Kept> kept_;  // by resolved path
   std::list<std::string> uses_;       // kept paths, least recently asked for first
+  std::function<void(const Texture&)> made_;
   std::size_t budget_;
   std::size_t keptBytes_ = 0;
 };
