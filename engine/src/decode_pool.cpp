@@ -59,6 +59,21 @@ std::shared_ptr<DecodePool::Job> DecodePool::submit(const std::string& path) {
   return job;
 }
 
+void DecodePool::putFirst(const std::vector<std::shared_ptr<Job>>& jobs) {
+  if (jobs.empty()) return;
+  std::lock_guard lock(mutex_);
+  std::deque<std::shared_ptr<Job>> rest;
+  for (auto& queued : queue_) {
+    if (std::find(jobs.begin(), jobs.end(), queued) == jobs.end()) rest.push_back(queued);
+  }
+  std::deque<std::shared_ptr<Job>> first;
+  for (const auto& job : jobs) {
+    if (std::find(queue_.begin(), queue_.end(), job) != queue_.end()) first.push_back(job);
+  }
+  first.insert(first.end(), rest.begin(), rest.end());
+  queue_ = std::move(first);
+}
+
 std::optional<Image> DecodePool::take(Job& job) {
   if (job.claim(Job::running)) return decode(job.path);
   std::unique_lock lock(job.mutex);

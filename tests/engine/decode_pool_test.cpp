@@ -1,16 +1,19 @@
 // The decode pool: every job gives the decoder's pixels once, whoever decodes it; the frame
 // thread decodes a job no worker has started instead of waiting behind the queue; cancelled
-// and still queued jobs are never decoded.
+// and still queued jobs are never decoded; jobs put first start first; the pool's step after
+// each decode runs wherever the decode ran.
 
 #include "stage/decode_pool.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <mutex>
 #include <set>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -21,6 +24,7 @@ class FakeDecoder : public stage::ImageDecoder {
   std::optional<stage::Image> decode(const std::string& path) override {
     std::unique_lock lock(mutex_);
     ++decodes_[path];
+    order_.push_back(path);
     threads_[path] = std::this_thread::get_id();
     started_.notify_all();
     released_.wait(lock, [&] { return !held_.contains(path); });
@@ -51,6 +55,10 @@ class FakeDecoder : public stage::ImageDecoder {
     std::lock_guard lock(mutex_);
     return decodes_.contains(path) ? decodes_[path] : 0;
   }
+  std::vector<std::string> order() {
+    std::lock_guard lock(mutex_);
+    return order_;
+  }
   std::thread::id threadOf(const std::string& path) {
     std::lock_guard lock(mutex_);
     return threads_[path];
@@ -62,6 +70,7 @@ class FakeDecoder : public stage::ImageDecoder {
   std::set<std::string> held_;
   std::map<std::string, int> decodes_;
   std::map<std::string, std::thread::id> threads_;
+  std::vector<std::string> order_;
 };
 
 void expectPixelsOf(const std::optional<stage::Image>& image, const std::string& path) {
@@ -131,6 +140,49 @@ TEST(DecodePoolSize, OneCoreStaysWithTheFrameThreadAndAtMostFourDecode) {
   for (const auto& [cores, workers] : cases) {
     EXPECT_EQ(stage::DecodePool::workersFor(cores), workers) << cores << " cores";
   }
+}
+
+TEST(DecodePool, JobsPutFirstStartBeforeTheRestStillQueued) {
+  FakeDecoder decoder;
+  decoder.hold("busy.png");
+  stage::DecodePool pool(decoder, 1);
+  const auto busy = pool.submit("busy.png");
+  decoder.waitUntilStarted("busy.png");
+  const auto later = pool.submit("later.png");
+  const auto second = pool.submit("second.png");
+  const auto first = pool.submit("first.png");
+  pool.putFirst({first, busy, second, first});  // a running job and repeats change nothing
+  decoder.release("busy.png");
+  decoder.waitUntilStarted("later.png");
+  EXPECT_EQ(decoder.order(),
+            (std::vector<std::string>{"busy.png", "first.png", "second.png", "later.png"}));
+  for (const auto& [job, path] : {std::pair{busy, "busy.png"},
+                                  {later, "later.png"},
+                                  {second, "second.png"},
+                                  {first, "first.png"}}) {
+    expectPixelsOf(pool.take(*job), path);
+  }
+}
+
+TEST(DecodePool, TheStepAfterEachDecodeRunsOnceWhereverTheDecodeRan) {
+  FakeDecoder decoder;
+  decoder.hold("busy.png");
+  std::atomic<int> steps = 0;
+  stage::DecodePool pool(decoder, 1, [&](stage::Image& image) {
+    image.rgba[1] = 99;
+    ++steps;
+  });
+  const auto onWorker = pool.submit("busy.png");
+  decoder.waitUntilStarted("busy.png");
+  const auto onFrameThread = pool.submit("next.png");
+  const auto frameThreads = pool.take(*onFrameThread);  // no worker is free: decoded here
+  decoder.release("busy.png");
+  const auto workers = pool.take(*onWorker);
+  ASSERT_TRUE(frameThreads && workers);
+  EXPECT_EQ(decoder.threadOf("next.png"), std::this_thread::get_id());
+  EXPECT_EQ(frameThreads->rgba[1], 99);
+  EXPECT_EQ(workers->rgba[1], 99);
+  EXPECT_EQ(steps, 2);
 }
 
 }  // namespace

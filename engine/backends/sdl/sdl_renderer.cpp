@@ -473,11 +473,17 @@ void SdlRenderer::finishEntry(const Texture& texture, std::optional<Image> image
   }
 }
 
-// Pictures this renderer has no entry for get one with a queued decode, in drawing order.
+// Pictures this renderer has no entry for get one with a queued decode; the list's decodes
+// still queued go before any other, in drawing order.
 void SdlRenderer::prepare(const DrawList& list) {
+  std::vector<std::shared_ptr<DecodePool::Job>> jobs;
   for (const DrawQuad& q : list.quads()) {
-    if (q.texture) prepareTexture(*q.texture);
+    if (!q.texture) continue;
+    prepareTexture(*q.texture);
+    const auto* entry = static_cast<const TextureEntry*>(q.texture->rendererData.get());
+    if (entry && entry->decoding) jobs.push_back(entry->decoding);
   }
+  pool_.putFirst(jobs);
 }
 
 void SdlRenderer::prepareTexture(const Texture& texture) {

@@ -1,7 +1,8 @@
 #pragma once
 // Pictures decoded ahead of their first draw on a few worker threads:
 //   - submit(path) queues a decode (ImageDecoder::decode, which is pure) and returns its job;
-//     jobs start in the order submitted;
+//     jobs start in the order submitted, but those given to putFirst(jobs) before all others
+//     still queued (the pictures of a frame about to be drawn before those made for later);
 //   - take(job) on the frame thread gives the pixels: a job no worker has started yet is
 //     decoded right there (the frame never waits behind the queue), a running one is waited
 //     for;
@@ -39,6 +40,8 @@ class DecodePool {
   DecodePool& operator=(const DecodePool&) = delete;
 
   std::shared_ptr<Job> submit(const std::string& path);
+  // Moves the jobs among `jobs` still queued to the front of the queue, in their order.
+  void putFirst(const std::vector<std::shared_ptr<Job>>& jobs);
   std::optional<Image> take(Job& job);
   static void cancel(Job& job);
   int workers() const { return static_cast<int>(threads_.size()); }
