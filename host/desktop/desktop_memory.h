@@ -13,7 +13,8 @@
 // Both for window runs, which may go on for hours. Headless runs are short and do the opposite:
 // every buffer up to 32 MiB is carved from the heap and the heap is not trimmed below 256 MiB,
 // so that a buffer freed (a decode's, a shot's read-back) is reused by the next one instead of
-// being mapped afresh and its pages faulted in again. Mapping each large buffer afresh made the
+// being mapped afresh and its pages faulted in again; and the heap's first 64 MiB and more ask
+// for transparent huge pages, so that a new buffer faults in 2 MiB at a time. Mapping each large buffer afresh made the
 // headless tour about 15 % slower; glibc's own threshold, which rises only after the first
 // large buffer is freed, left the activity plays 5-8 % slower than this.
 namespace stage {
@@ -26,6 +27,9 @@ namespace stablestyle::desktop {
 // Buffers of up to kLargestHeapBuffer carved from the heap, which keeps its free pages (glibc;
 // elsewhere nothing is changed).
 inline constexpr int kLargestHeapBuffer = 32 << 20;
+// Of the heap, the first this many bytes are backed by transparent huge pages where the system
+// gives them on request.
+inline constexpr int kHugePagedHeap = 64 << 20;
 void keepLargeBuffersInTheHeap();
 
 // Buffers of at least 1 MiB mapped on their own (glibc; elsewhere nothing is changed).

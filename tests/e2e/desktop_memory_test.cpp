@@ -1,5 +1,6 @@
-// How the desktop program keeps its heap: large buffers mapped on their own even after a larger
-// one was freed, and the heap's free pages given back once after each scene switch.
+// How the desktop program keeps its heap: in a window, large buffers mapped on their own even
+// after a larger one was freed, and the heap's free pages given back once after each scene
+// switch; headless, large buffers carved from a heap that asks for huge pages and reused.
 
 #include "desktop_memory.h"
 
@@ -10,6 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "stage/scene.h"
@@ -59,6 +63,49 @@ TEST(DesktopMemory, BuffersOfAMegabyteAreMappedOnTheirOwnAfterALargerOneWasFreed
   EXPECT_EQ(mallinfo2().hblks, mappedBefore + 1);
   std::free(buffer);
   EXPECT_EQ(mallinfo2().hblks, mappedBefore);
+}
+
+// The VmFlags line of the mapping that holds `address` (/proc/self/smaps), or "".
+std::string vmFlagsOf(const void* address) {
+  const auto at = reinterpret_cast<std::uintptr_t>(address);
+  std::ifstream smaps("/proc/self/smaps");
+  bool inside = false;
+  for (std::string line; std::getline(smaps, line);) {
+    std::uintptr_t from = 0, to = 0;
+    char dash = 0;
+    std::istringstream head(line);
+    if (head >> std::hex >> from >> dash >> to && dash == '-') inside = from <= at && at < to;
+    if (inside && line.rfind("VmFlags:", 0) == 0) return line;
+  }
+  return "";
+}
+
+bool hugePagesOnRequest() {
+  std::ifstream mode("/sys/kernel/mm/transparent_hugepage/enabled");
+  std::string text((std::istreambuf_iterator<char>(mode)), std::istreambuf_iterator<char>());
+  return text.find("[never]") == std::string::npos && !text.empty();
+}
+
+// In a child process, whose heap the settings may change for good.
+TEST(DesktopMemory, HeadlessLargeBuffersComeFromAHeapThatAsksForHugePagesAndAreReused) {
+  if (!kGlibcHeap) GTEST_SKIP() << "malloc is not glibc's";
+  const bool huge = hugePagesOnRequest();
+  EXPECT_EXIT(
+      {
+        stablestyle::desktop::keepLargeBuffersInTheHeap();
+        const std::size_t mapped = mallinfo2().hblks;
+        void* first = touched(8 << 20);
+        const bool carved = mallinfo2().hblks == mapped;
+        // Its middle: the pages below the first 2 MiB boundary of the growth ask for nothing.
+        const bool asks =
+            vmFlagsOf(static_cast<char*>(first) + (4 << 20)).find(" hg") != std::string::npos;
+        std::free(first);
+        void* second = touched(8 << 20);
+        const bool reused = second == first;
+        std::free(second);
+        std::exit((carved ? 0 : 1) | (reused ? 0 : 2) | (asks || !huge ? 0 : 4));
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(DesktopMemory, TheHeapIsTrimmedOnceAfterEachSceneSwitchOnceItsFadeIsOver) {
