@@ -14,9 +14,9 @@
 // every buffer up to 32 MiB is carved from the heap and the heap is not trimmed below 256 MiB,
 // so that a buffer freed (a decode's, a shot's read-back) is reused by the next one instead of
 // being mapped afresh and its pages faulted in again; and the heap's first 64 MiB and more ask
-// for transparent huge pages, so that a new buffer faults in 2 MiB at a time. Mapping each large buffer afresh made the
-// headless tour about 15 % slower; glibc's own threshold, which rises only after the first
-// large buffer is freed, left the activity plays 5-8 % slower than this.
+// for transparent huge pages, so that a new buffer faults in 2 MiB at a time. Mapping each large
+// buffer afresh made the headless tour about 15 % slower; glibc's own threshold, which rises only
+// after the first large buffer is freed, left the activity plays 5-8 % slower than this.
 namespace stage {
 class Scene;
 class Stage;

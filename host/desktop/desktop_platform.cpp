@@ -2,8 +2,6 @@
 
 #include "desktop_platform.h"
 
-#include <sched.h>
-
 #include <thread>
 
 #include "curl/curl_download_transport.h"
@@ -22,17 +20,10 @@
 #include "sqlite/sqlite_settings_store.h"
 #include "stage/system_wall_clock.h"
 #include "transfer_gate.h"
+#include "usable_cores.h"
 
 namespace stablestyle::desktop {
 namespace {
-
-// The cores this process may run on (its affinity: a run pinned to one core has one).
-unsigned usableCores() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) != 0) return std::thread::hardware_concurrency();
-  return static_cast<unsigned>(CPU_COUNT(&set));
-}
 
 // A headless run draws only the frames it captures, but decodes the pictures of each scene it
 // shows ahead on the cores it may use (none on one core): a shot then finds them decoded.

@@ -13,6 +13,7 @@
 #include "stage/application.h"
 #include "stage/scene.h"
 #include "stage/stage.h"
+#include "usable_cores.h"
 
 namespace stablestyle::desktop {
 
@@ -167,7 +168,7 @@ bool ScriptDriver::shot(const std::string& file, int line, std::string& error) {
   const std::filesystem::path path = std::filesystem::path(shotsDir_) / file;
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
-  if (!writer_) writer_ = std::make_unique<ShotWriter>();
+  if (!writer_) writer_ = std::make_unique<ShotWriter>(shotWritersFor(usableCores()));
   if (stage_.copyLastFrame(writer_->frame())) {
     writer_->submit(path.string(), line);
   } else if (!stage_.writeLastFrame(path.string())) {

@@ -1,10 +1,15 @@
-// ShotWriter: one thread, a short queue of shots, frame buffers moved rather than copied.
+// ShotWriter: a short queue of shots taken by one or two writer threads, frame buffers moved
+// rather than copied.
 
 #include "shot_writer.h"
 
+#include <algorithm>
+
 namespace stablestyle::desktop {
 
-ShotWriter::ShotWriter() : thread_([this] { work(); }) {}
+ShotWriter::ShotWriter(int writers) {
+  for (int i = 0; i < std::max(writers, 1); ++i) threads_.emplace_back([this] { work(); });
+}
 
 ShotWriter::~ShotWriter() {
   {
@@ -12,14 +17,14 @@ ShotWriter::~ShotWriter() {
     stopping_ = true;
   }
   changed_.notify_all();
-  thread_.join();
+  for (std::thread& t : threads_) t.join();
 }
 
 void ShotWriter::submit(const std::string& path, int line) {
   {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return queue_.size() < kMostQueued; });
-    queue_.push_back({std::move(spare_), path, line});
+    changed_.wait(lock, [this] { return waiting_.size() + writing_ < kMostQueued; });
+    waiting_.push_back({std::move(spare_), path, line, submitted_++});
     spare_ = {};
     if (!written_.empty()) {
       spare_ = std::move(written_.back());
@@ -36,35 +41,41 @@ bool ShotWriter::failed() const {
 
 std::optional<ShotWriter::Failure> ShotWriter::finish() {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return queue_.empty(); });
+  changed_.wait(lock, [this] { return waiting_.empty() && writing_ == 0; });
   return failure_;
 }
 
-// Writes the queue's front shot while the caller may queue more behind it (a deque keeps its
-// elements in place as it grows at the back); stops once the queue is empty and stopping.
+// Takes the oldest waiting shot and writes it while the caller may queue more; stops once
+// nothing waits and the writer is stopping.
 void ShotWriter::work() {
+  stage::PngEncoder encoder;  // the thread's own
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] { return !queue_.empty() || stopping_; });
-    if (queue_.empty()) return;
-    const Shot& shot = queue_.front();
+    changed_.wait(lock, [this] { return !waiting_.empty() || stopping_; });
+    if (waiting_.empty()) return;
+    Shot shot = std::move(waiting_.front());
+    waiting_.pop_front();
+    ++writing_;
     lock.unlock();
-    write(shot);
+    write(shot, encoder);
     lock.lock();
-    written_.push_back(std::move(queue_.front().frame));
-    queue_.pop_front();
+    --writing_;
+    written_.push_back(std::move(shot.frame));
     changed_.notify_all();
   }
 }
 
-void ShotWriter::write(const Shot& shot) {
+void ShotWriter::write(const Shot& shot, stage::PngEncoder& encoder) {
   const stage::FramePixels& f = shot.frame;
-  const std::string_view png = encoder_.encodeXrgb(
+  const std::string_view png = encoder.encodeXrgb(
       f.xrgb.data(), f.width, f.height, static_cast<std::size_t>(f.width) * sizeof(std::uint32_t));
   std::string reason;
   if (stage::writeEncodedPng(shot.path, png, f.width, f.height, reason)) return;
   std::lock_guard lock(mutex_);
-  if (!failure_) failure_ = Failure{shot.line, shot.path, reason};
+  if (!failure_ || shot.number < failedNumber_) {
+    failure_ = Failure{shot.line, shot.path, reason};
+    failedNumber_ = shot.number;
+  }
 }
 
 }  // namespace stablestyle::desktop

@@ -1,0 +1,20 @@
+// The process's CPU affinity.
+
+#include "usable_cores.h"
+
+#include <sched.h>
+
+#include <thread>
+
+namespace stablestyle::desktop {
+
+unsigned usableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return std::thread::hardware_concurrency();
+  return static_cast<unsigned>(CPU_COUNT(&set));
+}
+
+int shotWritersFor(unsigned cores) { return cores >= 3 ? 2 : 1; }
+
+}  // namespace stablestyle::desktop
