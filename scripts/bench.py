@@ -403,7 +403,9 @@ class Suite:
             return wall, last["t"]
 
     def play(self):
-        reps = 1 if self.args.smoke else 5
+        # Plays are short (tens of ms) and a busy machine's hiccup shows in a few of them: more
+        # runs keep the median to what a play costs.
+        reps = 1 if self.args.smoke else 11
         tour = self.script_file("tour.script", tour_text())
         plays = [self.play_once("--headless", ["--seed", "1"], tour) for _ in range(reps)]
         self.add("whole-game tour, --headless with its shots", "stage s / wall s",
@@ -565,7 +567,7 @@ def write_doc(suite, path, seconds):
         "",
         "Written by `make bench` (scripts/bench.py): each figure is measured beside its reference in",
         "the same run, pinned to one core and interleaved, %d runs each (3 for the screens, 5 for" % suite.reps(),
-        "launches and plays; minimum and median);",
+        "launches, 11 for plays; minimum and median);",
         "OpenGL figures under Xvfb (Mesa's software OpenGL). Heap and allocations are counted by the",
         "suite itself (a counting operator new and the bytes it holds). Last run: %s, %d s, on %d cores."
         % (time.strftime("%Y-%m-%d"), seconds, os.cpu_count()),

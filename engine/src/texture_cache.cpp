@@ -4,8 +4,6 @@
 
 #include "stage/texture_cache.h"
 
-#include <sys/stat.h>
-
 #include "stage/assets.h"
 #include "stage/missing.h"
 #include "stage/picture_file.h"
@@ -17,10 +15,9 @@ namespace stage {
 std::shared_ptr<const Texture> TextureCache::get(const std::string& name) {
   if (const auto it = cache_.find(name); it != cache_.end()) return it->second;
   const auto path = assets_.resolve(name);
-  FileStamp stamp;
-  const bool stamped = path && stampOf(*path, stamp);
-  if (stamped) {
-    if (auto texture = reuse(*path, stamp)) {
+  const std::optional<FileStamp> stamp = path ? FileStamp::of(*path) : std::nullopt;
+  if (stamp) {
+    if (auto texture = reuse(*path, *stamp)) {
       cache_.emplace(name, texture);
       return texture;
     }
@@ -36,7 +33,7 @@ std::shared_ptr<const Texture> TextureCache::get(const std::string& name) {
   }
   auto texture = std::make_shared<const Texture>(name, *path, *size);
   cache_.emplace(name, texture);
-  if (stamped) keep(texture, stamp);
+  if (stamp) keep(texture, *stamp);
   if (made_) made_(*texture);
   return texture;
 }
@@ -44,15 +41,6 @@ std::shared_ptr<const Texture> TextureCache::get(const std::string& name) {
 void TextureCache::remove(const std::string& name) { cache_.erase(name); }
 
 void TextureCache::removeAll() { cache_.clear(); }
-
-bool TextureCache::stampOf(const std::string& path, FileStamp& stamp) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return false;
-  stamp.size = static_cast<std::uintmax_t>(st.st_size);
-  stamp.inode = static_cast<std::uintmax_t>(st.st_ino);
-  stamp.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-  return true;
-}
 
 // The kept texture of `path` when its file is the one it was made from; a changed file's
 // texture is forgotten.

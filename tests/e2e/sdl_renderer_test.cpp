@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <limits>
 
@@ -295,6 +296,54 @@ TEST_F(SdlRendererTest, CapturesWriteTheLastFrameOrFail) {
   EXPECT_EQ(pixelOf(png, 250, 640 - 150), kWhite);
   EXPECT_EQ(pixelOf(png, 10, 10), kBlack);
   SDL_FreeSurface(png);
+}
+
+// A capture shown right after it was taken is made from the frame kept at its writing, with
+// the very pixels decoding its file gives (the frame has translucent and tinted pictures, the
+// capture is drawn scaled and tinted); a file replaced since is decoded afresh. With and
+// without decode workers (made as the game makes pictures, or at the first draw).
+TEST_F(SdlRendererTest, ACaptureShownRightAfterItWasTakenIsTheFrameItsFileHolds) {
+  DrawList scene;
+  scene.addTextured(quadrants, {{0, 0}, {960, 640}}, Affine::identity(), {255, 255, 255, 255});
+  scene.addTextured(white, {{0, 0}, {300, 200}}, Affine::translation(90, 70), {40, 200, 90, 130});
+  const std::string path = dir.file("capture.png");
+  auto shownAt = [](const std::shared_ptr<const Texture>& capture) {
+    DrawList list;
+    list.addTextured(capture, {{0, 0}, {960, 640}}, {0.5f, 0, 0, 0.5f, 200, 100},
+                     {255, 230, 200, 255});
+    return list;
+  };
+  for (const int workers : {0, 2}) {
+    SCOPED_TRACE(std::to_string(workers) + " decode workers");
+    std::string error;
+    auto options = OffscreenRenderer::defaultOptions();
+    options.decodeWorkers = workers;
+    auto taker = OffscreenRenderer::create(960, 640, error, options);
+    auto decoder = OffscreenRenderer::create(960, 640, error, options);
+    ASSERT_TRUE(taker && decoder) << error;
+    taker->renderFrame(scene);
+    ASSERT_TRUE(taker->writeLastFrame(path));
+    const auto kept = std::make_shared<Texture>("capture.png", path, Size{960, 640});
+    const auto decoded = std::make_shared<Texture>("capture.png", path, Size{960, 640});
+    taker->prepareTexture(*kept);
+    taker->renderFrame(shownAt(kept));
+    decoder->renderFrame(shownAt(decoded));
+    EXPECT_EQ(taker->renderer().stats().prepared, 0u) << "not from a decode";
+    SDL_Surface* a = taker->surface();
+    SDL_Surface* b = decoder->surface();
+    ASSERT_EQ(std::memcmp(a->pixels, b->pixels, static_cast<std::size_t>(a->pitch) * 640), 0);
+    EXPECT_EQ(pixelOf(a, 10, 10), kBlack);
+
+    taker->renderFrame(scene);
+    ASSERT_TRUE(taker->writeLastFrame(path));
+    SDL_Surface* clear = SDL_CreateRGBSurfaceWithFormat(0, 960, 640, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_EQ(IMG_SavePNG(clear, (path + ".new").c_str()), 0);
+    SDL_FreeSurface(clear);
+    std::filesystem::rename(path + ".new", path);  // replaced: all black and clear
+    const auto replaced = std::make_shared<Texture>("capture.png", path, Size{960, 640});
+    taker->renderFrame(shownAt(replaced));
+    EXPECT_EQ(pixelOf(taker->surface(), 400, 300), kBlack) << "the new file, not the kept frame";
+  }
 }
 
 // A window's renderer cannot read its frame back after present: a frame asked for with

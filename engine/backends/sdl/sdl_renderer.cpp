@@ -455,8 +455,11 @@ SdlRenderer::TextureEntry* SdlRenderer::entryFor(const Texture& texture) {
   }
   auto fresh = std::make_shared<TextureEntry>();
   fresh->life = life_;
-  std::optional<Image> image = decoder_.decode(texture.path());
-  if (image) toUploadOrder(*image);
+  std::optional<Image> image = takeWritten(texture);
+  if (!image) {
+    image = decoder_.decode(texture.path());
+    if (image) toUploadOrder(*image);
+  }
   finishEntry(texture, std::move(image), *fresh);
   texture.rendererData = fresh;
   return fresh.get();
@@ -487,13 +490,64 @@ void SdlRenderer::prepare(const DrawList& list) {
 }
 
 void SdlRenderer::prepareTexture(const Texture& texture) {
-  if (pool_.workers() == 0) return;
   const auto* entry = static_cast<const TextureEntry*>(texture.rendererData.get());
   if (entry && entry->life.lock() == life_) return;
+  if (std::optional<Image> image = takeWritten(texture)) {
+    auto fresh = std::make_shared<TextureEntry>();
+    fresh->life = life_;
+    finishEntry(texture, std::move(image), *fresh);
+    texture.rendererData = fresh;
+    return;
+  }
+  if (pool_.workers() == 0) return;
   auto fresh = std::make_shared<TextureEntry>();
   fresh->life = life_;
   fresh->decoding = pool_.submit(texture.path());
   texture.rendererData = fresh;
+}
+
+// The frame as the file's decode would give it in upload order: every alpha 255 (the file is
+// RGB), in ARGB8888's byte order or RGBA's.
+void SdlRenderer::keepWritten(const std::string& path, const std::uint32_t* xrgb, int width,
+                              int height, std::size_t pitch) {
+  written_.reset();
+  const std::optional<FileStamp> stamp = FileStamp::of(path);
+  if (!stamp) return;
+  WrittenFrame frame{path, *stamp, {}};
+  Image& image = frame.pixels;
+  image.width = width;
+  image.height = height;
+  image.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  const bool argb = uploadFormat() == SDL_PIXELFORMAT_ARGB8888;
+  std::uint8_t* to = image.rgba.data();
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* row = xrgb + pitch / 4 * static_cast<std::size_t>(y);
+    for (int x = 0; x < width; ++x, to += 4) {
+      const std::uint32_t p = row[x] | 0xFF000000u;
+      if (argb) {
+        std::memcpy(to, &p, 4);  // the machine's own order, as the texture's
+      } else {
+        to[0] = static_cast<std::uint8_t>(p >> 16);
+        to[1] = static_cast<std::uint8_t>(p >> 8);
+        to[2] = static_cast<std::uint8_t>(p);
+        to[3] = 255;
+      }
+    }
+  }
+  markWhollyOpaque(image);
+  written_ = std::move(frame);
+}
+
+// The kept pixels for a texture of the file last written, when that file is unchanged since.
+std::optional<Image> SdlRenderer::takeWritten(const Texture& texture) {
+  if (!written_ || written_->path != texture.path()) return std::nullopt;
+  WrittenFrame frame = std::move(*written_);
+  written_.reset();
+  if (FileStamp::of(frame.path) != frame.stamp) return std::nullopt;
+  if (texture.size() != Size{float(frame.pixels.width), float(frame.pixels.height)}) {
+    return std::nullopt;
+  }
+  return std::move(frame.pixels);
 }
 
 // Textures are made in the renderer's own format where it is ARGB8888 (so that no copy
@@ -606,19 +660,24 @@ bool SdlRenderer::writeAtDesignSize(SDL_Surface* frame, const std::string& path)
 // The frame's pixels written whole as PNG: 32-bit pixels 0xXXRRGGBB encoded as they lie, any
 // other format converted to RGBA first; a failure is reported.
 bool SdlRenderer::writeSurface(SDL_Surface* frame, const std::string& path) {
-  std::string_view png;
-  Image image;
+  written_.reset();
   const Uint32 format = frame->format->format;
+  std::string error;
+  bool ok = false;
   if (isXrgb(format)) {
     if (SDL_LockSurface(frame) != 0) {
       reporter_.report(LogLevel::error,
                        std::string("renderer: cannot read a frame: ") + SDL_GetError());
       return false;
     }
-    png = encoder_.encodeXrgb(static_cast<const std::uint32_t*>(frame->pixels), frame->w, frame->h,
-                              static_cast<std::size_t>(frame->pitch));
+    const auto* xrgb = static_cast<const std::uint32_t*>(frame->pixels);
+    const auto pitch = static_cast<std::size_t>(frame->pitch);
+    ok = writeEncodedPng(path, encoder_.encodeXrgb(xrgb, frame->w, frame->h, pitch), frame->w,
+                         frame->h, error);
+    if (ok) keepWritten(path, xrgb, frame->w, frame->h, pitch);
     SDL_UnlockSurface(frame);
   } else {
+    Image image;
     image.width = frame->w;
     image.height = frame->h;
     image.rgba.resize(static_cast<std::size_t>(frame->w) * static_cast<std::size_t>(frame->h) * 4);
@@ -628,12 +687,10 @@ bool SdlRenderer::writeSurface(SDL_Surface* frame, const std::string& path) {
                        std::string("renderer: cannot convert a frame: ") + SDL_GetError());
       return false;
     }
-    png = encoder_.encode(image);
+    ok = writeEncodedPng(path, encoder_.encode(image), frame->w, frame->h, error);
   }
-  std::string error;
-  if (writeEncodedPng(path, png, frame->w, frame->h, error)) return true;
-  reporter_.report(LogLevel::error, "renderer: cannot write a frame: " + error);
-  return false;
+  if (!ok) reporter_.report(LogLevel::error, "renderer: cannot write a frame: " + error);
+  return ok;
 }
 
 }  // namespace stage::sdl

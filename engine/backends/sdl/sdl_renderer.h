@@ -34,6 +34,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,6 +43,7 @@
 #include "sdl/sdl_reporter.h"
 #include "stage/decode_pool.h"
 #include "stage/draw_list.h"
+#include "stage/file_stamp.h"
 #include "stage/png_writer.h"
 #include "stage/ports.h"
 
@@ -162,6 +164,18 @@ class SdlRenderer : public Renderer {
   bool drewFrame_ = false;
   bool keepNext_ = false;
   std::unique_ptr<SDL_Surface, SurfaceFree> kept_;  // a window's last frame, when kept
+  // The pixels of the last frame written as a file, in upload order, while that file is the
+  // one written: the game shows a capture right after taking it, and its texture is then made
+  // from these instead of decoding the file again.
+  struct WrittenFrame {
+    std::string path;
+    FileStamp stamp;  // of the file as written
+    Image pixels;
+  };
+  std::optional<WrittenFrame> written_;
+  void keepWritten(const std::string& path, const std::uint32_t* xrgb, int width, int height,
+                   std::size_t pitch);
+  std::optional<Image> takeWritten(const Texture& texture);
   PngEncoder encoder_;
   // Turned or mirrored rectangles longer than this (pixels) go through geometry instead, and
   // geometry with a corner farther out than clipBeyond_ is clipped to the output first.

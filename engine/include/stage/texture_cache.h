@@ -17,6 +17,8 @@
 #include <memory>
 #include <string>
 
+#include "stage/file_stamp.h"
+
 namespace stage {
 
 class Assets;
@@ -52,18 +54,12 @@ class TextureCache {
   std::size_t keptBytes() const { return keptBytes_; }
 
  private:
-  struct FileStamp {
-    std::uintmax_t size = 0, inode = 0;
-    std::int64_t modifiedNs = 0;
-    bool operator==(const FileStamp&) const = default;
-  };
   struct Kept {
     std::shared_ptr<const Texture> texture;
     FileStamp stamp;
     std::size_t bytes = 0;
     std::list<std::string>::iterator use;  // its place in uses_
   };
-  static bool stampOf(const std::string& path, FileStamp& stamp);
   std::shared_ptr<const Texture> reuse(const std::string& path, const FileStamp& stamp);
   void keep(const std::shared_ptr<const Texture>& texture, const FileStamp& stamp);
   void forget(const std::string& path);
