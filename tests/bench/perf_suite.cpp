@@ -292,25 +292,25 @@ class RecordingRenderer : public stage::Renderer {
   std::unique_ptr<stage::Renderer> inner_;
 };
 
-// Launching into SCENE (as the program does) and drawing its first frame with the software
-// renderer and the decode pool a window has: "ours" prints the steady clock's seconds when
+// Launching into SCENE (as the program does) and drawing its first frame with the renderer of
+// the program's headless runs (software, its decode pool on the cores the process may use):
+// "ours" prints the steady clock's seconds when
 // that frame is drawn (the suite subtracts the moment it started the process); "decode"
 // decodes the pictures of that frame with SDL2_image (libpng and zlib) on this thread, in ms.
 int sceneEntry(const std::string& scene, const std::string& mode) {
   RecordingRenderer* recorder = nullptr;
-  Game game(
-      "software", true,
-      [&](stage::Platform& platform) {
-        auto options = stage::sdl::OffscreenRenderer::defaultOptions();
-        options.decodeWorkers = stage::DecodePool::workersFor(std::thread::hardware_concurrency());
-        std::string error;
-        platform.renderer = stage::sdl::OffscreenRenderer::create(960, 640, error, options);
-        if (!platform.renderer) fail(error);
-        auto wrapped = std::make_unique<RecordingRenderer>(std::move(platform.renderer));
-        recorder = wrapped.get();
-        platform.renderer = std::move(wrapped);
-      },
-      scene);
+  // "ours" keeps the renderer the program's headless run makes (its decode pool on the cores
+  // the process may use); "decode" wraps it to learn the pictures of the first frame.
+  std::function<void(stage::Platform&)> record;
+  if (mode != "ours") {
+    record = [&](stage::Platform& platform) {
+      auto wrapped = std::make_unique<RecordingRenderer>(std::move(platform.renderer));
+      recorder = wrapped.get();
+      platform.renderer = std::move(wrapped);
+    };
+  }
+  desktop::keepLargeBuffersInTheHeap();  // as the program's headless runs keep their heap
+  Game game("software", true, record, scene);
   game.stage->stepFrame();
   game.stage->drawFrame();
   if (mode == "ours") {

@@ -132,16 +132,21 @@ SqliteSettingsStore::~SqliteSettingsStore() {
 }
 
 // Opens the file for writing and loads it. On failure the connection stays open for the
-// caller to close.
+// caller to close. A file made here holds no value yet: it is made (its switch to WAL, its
+// table) without waiting for the disk, 8 syncs fewer at a first launch, since a crash meanwhile
+// loses nothing and leaves at worst a file found corrupt and made again; every value is written
+// with synchronous=NORMAL, as in a file that was there.
 SqliteSettingsStore::Opened SqliteSettingsStore::open(std::string& error) {
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  const bool fresh = !anyExists(path_);
   std::string mode, check;
-  const bool ok =
-      sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr) == SQLITE_OK &&
-      queryText(db_, "PRAGMA journal_mode=WAL", mode) && mode == "wal" &&
-      exec(db_, "PRAGMA synchronous=NORMAL") && queryText(db_, "PRAGMA quick_check", check) &&
-      check == "ok" && exec(db_, kSchema) &&
-      sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr) == SQLITE_OK && loadAll(db_, error);
+  const bool ok = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr) == SQLITE_OK &&
+                  (!fresh || exec(db_, "PRAGMA synchronous=OFF")) &&
+                  queryText(db_, "PRAGMA journal_mode=WAL", mode) && mode == "wal" &&
+                  queryText(db_, "PRAGMA quick_check", check) && check == "ok" &&
+                  exec(db_, kSchema) && exec(db_, "PRAGMA synchronous=NORMAL") &&
+                  sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr) == SQLITE_OK &&
+                  loadAll(db_, error);
   if (ok) {
     sqlite3_wal_hook(db_, &SqliteSettingsStore::onWalCommit, this);
     return Opened::ok;
