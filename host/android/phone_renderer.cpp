@@ -1,5 +1,7 @@
 #include "phone_renderer.h"
 
+#include <thread>
+
 namespace stage::android {
 
 namespace {
@@ -9,7 +11,11 @@ constexpr Size kDesign{960, 640};
 PhoneRenderer::PhoneRenderer(std::unique_ptr<ImageDecoder> decoder, JavaVM* vm,
                              const std::string& activityClass)
     : decoder_(std::move(decoder)),
-      gles_(*decoder_, {.design = kDesign, .smoothScaling = true, .webViewPlaceholders = false}),
+      gles_(*decoder_,
+            {.design = kDesign,
+             .smoothScaling = true,
+             .webViewPlaceholders = false,
+             .decodeWorkers = DecodePool::workersFor(std::thread::hardware_concurrency())}),
       webViews_(vm, activityClass) {}
 
 void PhoneRenderer::renderFrame(const DrawList& list) {

@@ -21,6 +21,8 @@ class PhoneRenderer : public Renderer {
   void renderFrame(const DrawList& list) override;
   bool writeLastFrame(const std::string& path) override { return gles_.writeLastFrame(path); }
   void keepNextFrame() override { gles_.keepNextFrame(); }
+  void prepare(const DrawList& list) override { gles_.prepare(list); }
+  void prepareTexture(const Texture& texture) override { gles_.prepareTexture(texture); }
   bool hasPixels() const override { return true; }
 
   gles::GlesRenderer& gles() { return gles_; }

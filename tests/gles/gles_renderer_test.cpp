@@ -1,6 +1,6 @@
 // The GL ES renderer on Mesa's EGL without a display: each kind of quad beside the software
-// renderer, exact fit on a surface of another shape, captures, a lost context, and uploads GL
-// refuses.
+// renderer, exact fit on a surface of another shape, captures, a lost context, pictures decoded
+// ahead, and uploads GL refuses.
 
 #include "gles/gles_renderer.h"
 
@@ -194,6 +194,58 @@ TEST_F(GlesRendererTest, ALostContextUploadsWhatTheNextFrameDraws) {
   const auto after = renderer.readOutput();
   ASSERT_TRUE(before && after);
   EXPECT_EQ(before->rgba, after->rgba);
+}
+
+// Pictures decoded ahead on decode workers (queued before the first frame, and again after a
+// lost context) are drawn from the workers' pixels, the frames the same as with every picture
+// decoded at its first draw.
+TEST_F(GlesRendererTest, PicturesDecodedAheadDrawTheSameFrames) {
+  const std::vector<std::shared_ptr<const stage::Texture>> pictures = {
+      packPicture("black.png"), packPicture("grownups/cross.png"), packPicture("MakeUp/hand.png")};
+  DrawList list;
+  list.addTextured(pictures[0], {{0, 0}, {960, 640}}, stage::Affine::identity(), {});
+  list.addTextured(pictures[1], {{0, 0}, {100, 100}}, stage::Affine::translation(200, 200), {});
+  list.addTextured(pictures[2], {{0, 0}, pictures[2]->size()}, turned(20, {500, 300}),
+                   {255, 200, 160, 230});
+  stage::sdl::SdlImageDecoder decoder;
+  std::string error;
+  auto gl = stagetest::EglPbuffer::open(960, 640, error);
+  ASSERT_TRUE(gl) << error;
+  stage::gles::GlesRenderer alone(decoder, {});
+  alone.renderFrame(list);
+  const auto expected = alone.readOutput();
+  ASSERT_TRUE(expected);
+
+  // Textures of their own: the pictures above hold the first renderer's entries.
+  DrawList same;
+  for (const auto& q : list.quads()) {
+    stage::DrawQuad copy = q;
+    copy.texture =
+        std::make_shared<stage::Texture>(q.texture->name(), q.texture->path(), q.texture->size());
+    same.add(copy);
+  }
+  stage::gles::GlesRenderer pooled(decoder, {.decodeWorkers = 2});
+  pooled.prepareTexture(*same.quads()[1].texture);  // as the game makes it: before any frame
+  pooled.prepare(same);
+  pooled.renderFrame(same);
+  EXPECT_EQ(pooled.stats().uploads, 3u);
+  EXPECT_EQ(pooled.stats().prepared, 3u);
+  const auto drawn = pooled.readOutput();
+  ASSERT_TRUE(drawn);
+  EXPECT_EQ(drawn->rgba, expected->rgba);
+
+  pooled.renderFrame(same);
+  EXPECT_EQ(pooled.stats().uploads, 0u);
+  gl.reset();
+  pooled.contextLost();
+  auto again = stagetest::EglPbuffer::open(960, 640, error);
+  ASSERT_TRUE(again) << error;
+  pooled.prepare(same);  // a scene shown again after the pause
+  pooled.renderFrame(same);
+  EXPECT_EQ(pooled.stats().prepared, 3u) << "decoded ahead again for the new context";
+  const auto after = pooled.readOutput();
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->rgba, expected->rgba);
 }
 
 struct RefusedUploadCase {

@@ -162,18 +162,20 @@ struct GlesRenderer::TextureEntry {
   GLuint name = 0;
   bool opaque = false;  // no translucent pixel: drawn unblended at full opacity
   std::weak_ptr<Context> context;
+  std::shared_ptr<DecodePool::Job> decoding;  // queued ahead, until the first draw
   TextureEntry() = default;
   TextureEntry(const TextureEntry&) = delete;
   TextureEntry& operator=(const TextureEntry&) = delete;
   // Runs on the frame thread (textures die with the nodes that draw them), where the context
   // that made the name is current while it lives.
   ~TextureEntry() {
+    if (decoding) DecodePool::cancel(*decoding);
     if (name && !context.expired()) glDeleteTextures(1, &name);
   }
 };
 
 GlesRenderer::GlesRenderer(ImageDecoder& decoder, Options options)
-    : decoder_(decoder), options_(options) {
+    : decoder_(decoder), options_(options), pool_(decoder, options.decodeWorkers) {
   vertices_.reserve(4 * 256);
 }
 
@@ -417,23 +419,50 @@ void GlesRenderer::drawText(const std::string& text, float left, float top, floa
   }
 }
 
-// A picture this renderer has not uploaded in the current context is decoded and uploaded now.
+void GlesRenderer::prepare(const DrawList& list) {
+  for (const DrawQuad& q : list.quads()) {
+    if (q.texture) prepareTexture(*q.texture);
+  }
+}
+
+// A picture with no entry, or only one of a lost context, gets an entry with a queued decode
+// (before the first frame too: the entry takes the context of its first draw).
+void GlesRenderer::prepareTexture(const Texture& texture) {
+  if (pool_.workers() == 0) return;
+  const auto* entry = static_cast<const TextureEntry*>(texture.rendererData.get());
+  if (entry && (entry->decoding || (context_ && entry->context.lock() == context_))) return;
+  auto fresh = std::make_shared<TextureEntry>();
+  fresh->decoding = pool_.submit(texture.path());
+  texture.rendererData = fresh;
+}
+
+// A picture this renderer has not uploaded in the current context is uploaded now: with the
+// pixels decoded ahead, or decoded here.
 const GlesRenderer::TextureEntry* GlesRenderer::entryFor(const Texture& texture) {
   auto* entry = static_cast<TextureEntry*>(texture.rendererData.get());
-  if (entry && entry->context.lock() == context_) return entry;
-  auto fresh = std::make_shared<TextureEntry>();
+  if (entry && !entry->decoding && entry->context.lock() == context_) return entry;
+  std::optional<Image> image;
+  if (entry && entry->decoding) {
+    const std::shared_ptr<DecodePool::Job> job = std::move(entry->decoding);
+    image = pool_.take(*job);
+    ++stats_.prepared;
+  } else {
+    auto made = std::make_shared<TextureEntry>();
+    texture.rendererData = made;
+    entry = made.get();
+    image = decoder_.decode(texture.path());
+  }
+  TextureEntry* fresh = entry;
   fresh->context = context_;
-  texture.rendererData = fresh;
-  const std::optional<Image> image = decoder_.decode(texture.path());
   if (!image) {
     reporter_.reportOnce("decode:" + texture.path(), LogLevel::warning,
                          "renderer: cannot use picture " + texture.path());
-    return fresh.get();
+    return fresh;
   }
   if (std::max(image->width, image->height) > context_->maxTextureSide) {
     reporter_.reportOnce("size:" + texture.path(), LogLevel::warning,
                          "renderer: picture " + texture.path() + " is larger than a texture");
-    return fresh.get();
+    return fresh;
   }
   flush();  // the batch may be drawing with the texture binding this changes
   GLenum error = GL_NO_ERROR;
@@ -444,13 +473,13 @@ const GlesRenderer::TextureEntry* GlesRenderer::entryFor(const Texture& texture)
     reporter_.reportOnce("upload:" + texture.path(), LogLevel::warning,
                          "renderer: cannot upload picture " + texture.path() + " (GL error " +
                              std::to_string(error) + "): it is not drawn");
-    return fresh.get();
+    return fresh;
   }
   fresh->opaque = image->opaque;
   // What lies under the picture's opaque interior is culled from the lists (stage/hidden_quads.h).
   learnOpaqueInterior(texture, *image);
   ++stats_.uploads;
-  return fresh.get();
+  return fresh;
 }
 
 std::optional<Image> GlesRenderer::readOutput() const {

@@ -10,9 +10,11 @@
 //   - one shader pair; solid quads sample a 1 x 1 white texture;
 //   - design space stretched to the output with exact fit (setOutputSize: the pixels of the
 //     surface, which the host knows);
-//   - pictures decoded when first drawn by the given ImageDecoder and uploaded as RGBA
-//     textures, linear or nearest filtering, kept in Texture::rendererData; a picture larger
-//     than GL_MAX_TEXTURE_SIZE is not drawn and is reported once;
+//   - pictures decoded by the given ImageDecoder and uploaded as RGBA textures when first
+//     drawn, linear or nearest filtering, kept in Texture::rendererData; a picture larger than
+//     GL_MAX_TEXTURE_SIZE is not drawn and is reported once. With decode workers, a picture the
+//     game makes or a scene about to be shown draws (prepareTexture, prepare) is decoded ahead
+//     on a stage::DecodePool, so that the GL thread only uploads it;
 //   - contextLost(): the host's context was destroyed (a phone surface recreated after a
 //     pause): every GL object is made again in the new context, and each picture is decoded and
 //     uploaded again when a frame next draws it;
@@ -30,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "stage/decode_pool.h"
 #include "stage/draw_list.h"
 #include "stage/ports.h"
 #include "stage/reporter.h"
@@ -42,6 +45,7 @@ class GlesRenderer : public Renderer {
     Size design{960, 640};
     bool smoothScaling = true;        // linear filtering of scaled pictures
     bool webViewPlaceholders = true;  // false where the host shows its own web views
+    int decodeWorkers = 0;            // threads decoding ahead; 0: at the first draw
   };
   // `decoder` must outlive this object. No GL call is made before the first frame.
   GlesRenderer(ImageDecoder& decoder, Options options);
@@ -58,6 +62,8 @@ class GlesRenderer : public Renderer {
   void renderFrame(const DrawList& list) override;
   bool writeLastFrame(const std::string& path) override;
   void keepNextFrame() override { keepNext_ = true; }
+  void prepare(const DrawList& list) override;
+  void prepareTexture(const Texture& texture) override;
   bool hasPixels() const override { return true; }
 
   // The output's pixels as they are now (rows from the top), or nothing without a frame.
@@ -65,10 +71,11 @@ class GlesRenderer : public Renderer {
   Reporter& reporter() { return reporter_; }
 
   struct Stats {
-    std::size_t quads = 0;    // quads in the list
-    std::size_t batches = 0;  // draw calls
-    std::size_t uploads = 0;  // pictures uploaded in this frame
-    std::size_t skipped = 0;  // quads with nothing to show
+    std::size_t quads = 0;     // quads in the list
+    std::size_t batches = 0;   // draw calls
+    std::size_t uploads = 0;   // pictures uploaded in this frame
+    std::size_t prepared = 0;  // of those, pictures decoded ahead
+    std::size_t skipped = 0;   // quads with nothing to show
   };
   const Stats& stats() const { return stats_; }
 
@@ -92,6 +99,7 @@ class GlesRenderer : public Renderer {
 
   ImageDecoder& decoder_;
   Options options_;
+  DecodePool pool_;
   Reporter reporter_;
   Stats stats_;
   int width_ = 960, height_ = 640;
