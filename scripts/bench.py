@@ -349,6 +349,8 @@ class Suite:
                      "before culling hidden quads", [before],
                      "at most 1.5 screens" if banner else "",
                      (lambda r: r["min"] <= 1.5) if banner else None)
+            least = self.run([self.perf, "fill", scene, script, "least"])
+            self.add("least pixels any renderer fills, %s" % name, "screens", [least])
 
     def run_quiet(self, argv):
         out = subprocess.run(argv, env=self.env(), capture_output=True, timeout=600)
@@ -618,11 +620,19 @@ def write_doc(suite, path, seconds):
         "  opaque interior of a picture with translucent edges or corners (docs/engine.md, \"No",
         "  hidden pixels drawn\"). A quad only partly covered is drawn whole; translucent layers",
         "  (the banner's shade, the level-up's dim layer) are drawn over what they dim.",
+        "- *least pixels any renderer fills*: what no renderer can do without for the same frame: at",
+        "  each pixel, every quad that shows there (alpha above 0 with its tint and its picture's",
+        "  texel) from the top down to the first that hides what lies below (alpha 255, not",
+        "  additive). The banner state needs 1.53 screens, over its goal of 1.5 whatever draws it:",
+        "  around the banner's opaque middle the scene and the shade over it are two layers, and the",
+        "  banner's soft edges a third. What our culling leaves above that are quads only partly",
+        "  covered: drawn whole, since cutting a scaled or turned copy changes how its pixels round.",
         "- *launch to first frame, SCENE*: from the moment the suite starts the process (`perf_suite`",
         "  on four cores) to the end of the first drawn frame of a launch into SCENE: process start,",
-        "  SDL, the game's launch, the scene's files and its pictures (libdeflate on the window's pool",
-        "  of decode workers), software renderer. The reference decodes exactly the pictures that",
-        "  frame draws with SDL2_image (libpng and zlib) on one thread.",
+        "  SDL, a new settings file, the game's launch, the scene's files and its pictures, with the",
+        "  renderer and heap of the program's headless runs (libdeflate on a pool of decode workers,",
+        "  each picture queued as the game makes it). The reference decodes exactly the pictures",
+        "  that frame draws with SDL2_image (libpng and zlib) on one thread, in the same process.",
         "- *pictures decoded again*: decodes (counted in the decoder) of pictures already decoded",
         "  in the run, over switches selection, cleaning, selection, cleaning, spa, selection, spa.",
         "- *settings write*: one changed value committed through the store, against the same upsert",

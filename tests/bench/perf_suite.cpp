@@ -14,8 +14,9 @@
 //                                                    ms a steady frame of a screen (SCENE, then
 //                                                    SCRIPT), or of its visible draw list drawn
 //                                                    straight through SDL
-//   fill SCENE SCRIPT before|after                   pixels a frame fills, in screens, before
-//                                                    or after hidden quads are culled
+//   fill SCENE SCRIPT before|after|least             pixels a frame fills, in screens, before
+//                                                    or after hidden quads are culled, or the
+//                                                    least any renderer must fill for it
 //   reentry-decodes                                  decodes of pictures decoded before in the
 //                                                    run, over scene switches that re-enter
 //   window-rss PASSES FIRST AGAIN                    resident MB after each pass of the tour in
@@ -525,14 +526,76 @@ double areaOnScreen(const stage::DrawQuad& q) {
   return std::abs(twice) / 2;
 }
 
+// The least any renderer must fill to make the frame of `list`, in screens: at each pixel
+// centre, every quad that shows there (alpha above 0 after the tint and the picture's texel,
+// nearest) from the top down to the first that hides what lies below it (its texel and tint
+// of alpha 255, not additive). Pictures are decoded here for their alpha.
+double leastFill(const stage::DrawList& list) {
+  constexpr int kWidth = 960, kHeight = 640;
+  std::vector<bool> hidden(std::size_t{kWidth} * kHeight, false);
+  std::map<std::string, std::optional<stage::Image>> pictures;
+  stage::sdl::SdlImageDecoder decoder;
+  double filled = 0;
+  const auto& quads = list.quads();
+  for (auto q = quads.rbegin(); q != quads.rend(); ++q) {
+    if (q->color.a == 0) continue;
+    const stage::Image* image = nullptr;
+    if (q->texture) {
+      auto [it, made] = pictures.try_emplace(q->texture->path());
+      if (made) it->second = decoder.decode(q->texture->path());
+      if (!it->second) continue;
+      image = &*it->second;
+    }
+    // corners: bottom left, bottom right, top right, top left; the picture's top left is [3].
+    const stage::Vec2 origin = q->corners[3];
+    const stage::Vec2 along{q->corners[2].x - origin.x, q->corners[2].y - origin.y};
+    const stage::Vec2 down{q->corners[0].x - origin.x, q->corners[0].y - origin.y};
+    const double det = double(along.x) * down.y - double(along.y) * down.x;
+    if (std::abs(det) < 1e-9) continue;
+    float minX = kWidth, maxX = 0, minY = kHeight, maxY = 0;
+    for (const auto& c : q->corners) {
+      minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
+      minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
+    }
+    const int x0 = std::max(0, int(std::floor(minX))), x1 = std::min(kWidth, int(std::ceil(maxX)));
+    const int y0 = std::max(0, int(std::floor(minY))), y1 = std::min(kHeight, int(std::ceil(maxY)));
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        const std::size_t at = std::size_t(kHeight - 1 - y) * kWidth + std::size_t(x);
+        if (hidden[at]) continue;
+        const double px = x + 0.5 - origin.x, py = y + 0.5 - origin.y;
+        const double u = (px * down.y - py * down.x) / det, v = (along.x * py - along.y * px) / det;
+        if (u < 0 || u >= 1 || v < 0 || v >= 1) continue;
+        int alpha = q->color.a;
+        if (image) {
+          const int tx = std::clamp(int((q->uv.minX() + u * q->uv.size.width) * image->width), 0,
+                                    image->width - 1);
+          const int ty = std::clamp(int((q->uv.minY() + v * q->uv.size.height) * image->height), 0,
+                                    image->height - 1);
+          alpha = alpha * image->rgba[(std::size_t(ty) * image->width + tx) * 4 + 3] / 255;
+        }
+        if (alpha == 0) continue;
+        filled += 1;
+        if (alpha == 255 && !q->additive) hidden[at] = true;
+      }
+    }
+  }
+  return filled / (double(kWidth) * kHeight);
+}
+
 // Pixels a frame of the screen fills, in screens (960 x 640): every quad of alpha above 0
-// ("before": what was drawn before hidden quads were culled), or what the culled list draws.
+// ("before": what was drawn before hidden quads were culled), what the culled list draws
+// ("after"), or the least any renderer must fill for that frame ("least", leastFill).
 int fill(const std::string& scene, const std::string& script, const std::string& mode) {
   Screen screen("software", scene, script);
   stage::Stage& st = *screen.game->stage;
-  st.setCullingHiddenQuads(mode != "before");
+  st.setCullingHiddenQuads(mode == "after");
   stage::DrawList list;
   st.collectDrawList(list);
+  if (mode == "least") {
+    std::printf("%.6f\n", leastFill(list));
+    return 0;
+  }
   double area = 0;
   for (const auto& q : list.quads()) {
     if (q.color.a > 0) area += areaOnScreen(q);
