@@ -29,7 +29,7 @@ namespace {
 // shows ahead on the cores it may use (none on one core): a shot then finds them decoded.
 stage::sdl::SdlRenderer::Options headlessOptions() {
   auto options = stage::sdl::OffscreenRenderer::defaultOptions();
-  options.decodeWorkers = stage::DecodePool::workersFor(usableCores());
+  options.decodeWorkers = headlessDecodeWorkersFor(usableCores());
   return options;
 }
 

@@ -4,7 +4,10 @@
 
 #include <sched.h>
 
+#include <algorithm>
 #include <thread>
+
+#include "stage/decode_pool.h"
 
 namespace stablestyle::desktop {
 
@@ -16,5 +19,9 @@ unsigned usableCores() {
 }
 
 int shotWritersFor(unsigned cores) { return cores >= 3 ? 2 : 1; }
+
+int headlessDecodeWorkersFor(unsigned cores) {
+  return std::max(0, stage::DecodePool::workersFor(cores) - (shotWritersFor(cores) - 1));
+}
 
 }  // namespace stablestyle::desktop

@@ -11,4 +11,10 @@ unsigned usableCores();
 // more, so that the shots do not queue up behind one thread; else one.
 int shotWritersFor(unsigned cores);
 
+// Threads that decode a headless run's pictures ahead: the cores beyond the frame thread's, at
+// most four (stage::DecodePool::workersFor), less one for each shot writer past the first: with
+// both kinds at work on four cores, two decoders and two writers beside the frame thread
+// finished the make-up play about 2 ms sooner than three and two.
+int headlessDecodeWorkersFor(unsigned cores);
+
 }  // namespace stablestyle::desktop
