@@ -508,10 +508,15 @@ WHERE_THE_TIME_GOES = [
     "  their 57 further libraries bring 10 ms: an empty program linked against SDL2, SQLite,",
     "  libdeflate and libstdc++ starts in 4.4 ms) passes the splash's budget (2.9 ms of a 5.9 ms",
     "  decode) and the main menu's (7 ms) before anything is decoded; without those 10 ms the",
-    "  heavier scenes (0.74-0.94x now) would be at about 0.5-0.65x (an estimate). The work after",
-    "  `main` is about half the reference for the activities.",
+    "  heavier scenes (0.8-1.0x here) would be at about 0.5-0.7x (an estimate). The work after",
+    "  `main` is under half the reference for the activities.",
     "- *banner at 1.5 screens*: the least any renderer fills for that frame is 1.53 screens (the",
     "  row above), so no culling reaches it without changing the picture.",
+    "- *the make-up play within 1.5x*: it sits at the goal, 1.40-1.55x over this machine's runs",
+    "  (its reference, the play without renderer, moves by a few ms with the disk's state). What",
+    "  is left on its frame thread beyond what the play without renderer does: encoding the capture, about 3 ms, which",
+    "  the game waits for (it shows the snapshot at once), and about 1.3 ms a shot drawing and",
+    "  copying the frame, seven times.",
 ]
 
 
