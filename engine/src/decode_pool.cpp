@@ -83,6 +83,8 @@ std::optional<Image> DecodePool::take(Job& job) {
 
 void DecodePool::cancel(Job& job) { job.claim(Job::cancelled); }
 
+bool DecodePool::isDone(const Job& job) { return job.state == Job::done; }
+
 std::optional<Image> DecodePool::decode(const std::string& path) {
   std::optional<Image> image = decoder_.decode(path);
   if (image && afterDecode_) afterDecode_(*image);

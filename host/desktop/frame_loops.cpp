@@ -9,7 +9,10 @@
 namespace stablestyle::desktop {
 
 void HeadlessLoop::frame() {
-  if (transfers_ && !transfers_->settle(kTransferLimit)) {
+  // A picture decoded meanwhile is uploaded while the transfers are waited for, not by the
+  // frame that first draws it.
+  if (transfers_ &&
+      !transfers_->settle(kTransferLimit, [this] { return stage_.uploadDecoded(); })) {
     stage_.log().warning("transfers still running after %d s: frames go on without them",
                          static_cast<int>(kTransferLimit.count()));
   }

@@ -2,6 +2,7 @@
 
 #include "transfer_gate.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace stablestyle::desktop {
@@ -20,12 +21,23 @@ void TransferGate::complete(std::uint64_t number, std::function<void()> handOn) 
   if (waitedForAll()) idle_.notify_all();
 }
 
-bool TransferGate::settle(std::chrono::milliseconds limit) {
+bool TransferGate::settle(std::chrono::milliseconds limit,
+                          const std::function<bool()>& whileWaiting) {
   std::vector<std::function<void()>> ready;
   bool idle = false;
   {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     std::unique_lock lock(mutex_);
-    idle = idle_.wait_for(lock, limit, [this] { return waitedForAll(); });
+    while (!(idle = waitedForAll()) && std::chrono::steady_clock::now() < deadline) {
+      lock.unlock();
+      const bool worked = whileWaiting && whileWaiting();
+      lock.lock();
+      if (worked) continue;
+      const auto look = whileWaiting
+                            ? std::min(deadline, std::chrono::steady_clock::now() + kIdleLook)
+                            : deadline;
+      idle_.wait_until(lock, look, [this] { return waitedForAll(); });
+    }
     if (!idle) givenUp_ = running_;
     for (auto& [number, handOn] : completed_) ready.push_back(std::move(handOn));
     completed_.clear();

@@ -30,8 +30,11 @@ class TransferGate {
   void complete(std::uint64_t number, std::function<void()> handOn);
   // Waits until no transfer that is waited for is in flight (at most `limit`), then hands on
   // every completed transfer in the order they began. False when `limit` passed with such
-  // transfers still running: those are waited for no more.
-  bool settle(std::chrono::milliseconds limit);
+  // transfers still running: those are waited for no more. While it waits it calls
+  // `whileWaiting` (when given) as long as that finds work to do (returns true), looking again
+  // at least every kIdleLook otherwise; the work never delays the hand-on by more than one call.
+  bool settle(std::chrono::milliseconds limit, const std::function<bool()>& whileWaiting = {});
+  static constexpr std::chrono::milliseconds kIdleLook{1};
 
  private:
   std::mutex mutex_;

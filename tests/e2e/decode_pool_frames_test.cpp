@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "app/app_entry.h"
 #include "sdl/sdl_image_decoder.h"
@@ -104,6 +106,31 @@ TEST(DecodePoolFrames, APictureMadeWhileASceneRunsIsQueuedAsItIsMade) {
     EXPECT_EQ(run.drawAndCountPrepared(), workers > 0 ? 1u : 0u) << "drawn from the queue";
     EXPECT_NE(sprite->texture()->rendererData, nullptr) << "drawn";
   }
+}
+
+// A host that waits between frames (for a transfer) uploads the pictures decoded meanwhile: the
+// first frame then draws them as they are, the same pixels as decoding them at that draw.
+TEST(DecodePoolFrames, PicturesUploadedWhileWaitingDrawTheSameFrames) {
+  GameRun pooled(4, "cleaning"), alone(0, "cleaning");
+  std::size_t uploaded = 0;
+  int idle = 0;  // polls in a row that found nothing finished
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (idle < 200 && std::chrono::steady_clock::now() < until) {
+    if (pooled.h->uploadDecoded()) {
+      ++uploaded;
+      idle = 0;
+    } else {
+      ++idle;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  EXPECT_GT(uploaded, 20u) << "the first frame's pictures";
+  EXPECT_FALSE(alone.h->uploadDecoded()) << "nothing is decoded ahead without workers";
+  pooled.h.stepFrames(1);
+  alone.h.stepFrames(1);
+  pooled.drawAndCountPrepared();
+  alone.drawAndCountPrepared();
+  EXPECT_EQ(firstDifferentRow(pooled.renderer->surface(), alone.renderer->surface()), -1);
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ class OffscreenRenderer : public Renderer {
   void renderFrame(const DrawList& list) override { inner_->renderFrame(list); }
   void prepare(const DrawList& list) override { inner_->prepare(list); }
   void prepareTexture(const Texture& texture) override { inner_->prepareTexture(texture); }
+  bool uploadDecoded() override { return inner_->uploadDecoded(); }
   bool writeLastFrame(const std::string& path) override { return inner_->writeLastFrame(path); }
   bool copyLastFrame(FramePixels& into) override { return inner_->copyLastFrame(into); }
   bool hasPixels() const override { return true; }

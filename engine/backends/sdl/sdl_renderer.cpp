@@ -447,8 +447,7 @@ SdlRenderer::TextureEntry* SdlRenderer::entryFor(const Texture& texture) {
   auto* entry = static_cast<TextureEntry*>(texture.rendererData.get());
   if (entry && entry->life.lock() == life_) {
     if (entry->decoding) {
-      const std::shared_ptr<DecodePool::Job> job = std::move(entry->decoding);
-      finishEntry(texture, pool_.take(*job), *entry);
+      takeDecoded(texture, *entry);
       ++stats_.prepared;
     }
     return entry;
@@ -483,8 +482,10 @@ void SdlRenderer::prepare(const DrawList& list) {
   for (const DrawQuad& q : list.quads()) {
     if (!q.texture) continue;
     prepareTexture(*q.texture);
-    const auto* entry = static_cast<const TextureEntry*>(q.texture->rendererData.get());
-    if (entry && entry->decoding) jobs.push_back(entry->decoding);
+    auto entry = std::static_pointer_cast<TextureEntry>(q.texture->rendererData);
+    if (!entry || !entry->decoding) continue;
+    jobs.push_back(entry->decoding);
+    queued_.push_back({entry, q.texture.get()});
   }
   pool_.putFirst(jobs);
 }
@@ -548,6 +549,32 @@ std::optional<Image> SdlRenderer::takeWritten(const Texture& texture) {
     return std::nullopt;
   }
   return std::move(frame.pixels);
+}
+
+// The oldest queued decode that a worker has finished is uploaded; entries drawn (or gone)
+// meanwhile are dropped from the queue, one still decoding stays.
+bool SdlRenderer::uploadDecoded() {
+  for (auto it = queued_.begin(); it != queued_.end();) {
+    const std::shared_ptr<TextureEntry> entry = it->entry.lock();
+    if (!entry || !entry->decoding) {
+      it = queued_.erase(it);
+      continue;
+    }
+    if (!DecodePool::isDone(*entry->decoding)) {
+      ++it;
+      continue;
+    }
+    const Texture& texture = *it->texture;
+    queued_.erase(it);
+    takeDecoded(texture, *entry);
+    return true;
+  }
+  return false;
+}
+
+void SdlRenderer::takeDecoded(const Texture& texture, TextureEntry& entry) {
+  const std::shared_ptr<DecodePool::Job> job = std::move(entry.decoding);
+  finishEntry(texture, pool_.take(*job), entry);
 }
 
 // Textures are made in the renderer's own format where it is ARGB8888 (so that no copy

@@ -33,6 +33,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -94,6 +95,7 @@ class SdlRenderer : public Renderer {
   void keepNextFrame() override { keepNext_ = true; }
   void prepare(const DrawList& list) override;
   void prepareTexture(const Texture& texture) override;
+  bool uploadDecoded() override;
   bool hasPixels() const override { return true; }
 
   Reporter& reporter() { return reporter_; }
@@ -140,6 +142,7 @@ class SdlRenderer : public Renderer {
   void useScaleMode(TextureEntry& entry, SDL_ScaleMode mode);
   // Makes the texture of `entry` from `image`, or reports the picture it could not use.
   void finishEntry(const Texture& texture, std::optional<Image> image, TextureEntry& entry);
+  void takeDecoded(const Texture& texture, TextureEntry& entry);
   Uint32 uploadFormat() const;
   void toUploadOrder(Image& image) const;
   void upload(const Image& image, TextureEntry& entry);
@@ -156,6 +159,13 @@ class SdlRenderer : public Renderer {
   SdlImageDecoder ownDecoder_;
   ImageDecoder& decoder_;
   DecodePool pool_;
+  // Entries with a queued decode, oldest first, for uploadDecoded; an entry lives only as long
+  // as its texture (which holds it), so the texture of an entry that locks is alive.
+  struct Queued {
+    std::weak_ptr<TextureEntry> entry;
+    const Texture* texture = nullptr;
+  };
+  std::deque<Queued> queued_;
   Reporter reporter_;
   Stats stats_;
   // Expires with this renderer, so textures it made are not destroyed through a dead one.

@@ -44,6 +44,8 @@ class DecodePool {
   void putFirst(const std::vector<std::shared_ptr<Job>>& jobs);
   std::optional<Image> take(Job& job);
   static void cancel(Job& job);
+  // A worker has finished the job: take gives its pixels without waiting.
+  static bool isDone(const Job& job);
   int workers() const { return static_cast<int>(threads_.size()); }
 
  private:

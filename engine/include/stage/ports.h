@@ -44,6 +44,9 @@ class Renderer {
   virtual void prepare(const DrawList& list) { (void)list; }
   // A picture just made for the game (most are drawn soon after) may start decoding too.
   virtual void prepareTexture(const Texture& texture) { (void)texture; }
+  // Work for a thread that would otherwise wait: makes one picture whose decode has finished
+  // ready to draw (what its first draw would do); false when there was none.
+  virtual bool uploadDecoded() { return false; }
   // False for a renderer that draws nothing (captures fail).
   virtual bool hasPixels() const = 0;
 };

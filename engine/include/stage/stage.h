@@ -121,6 +121,9 @@ class Stage {
   MainQueue& mainQueue() { return mainQueue_; }
   // Whether the renderer draws pixels (false for a null renderer: captures fail).
   bool hasPixels() const { return platform_.renderer->hasPixels(); }
+  // For a host that waits between frames: one picture decoded ahead made ready to draw
+  // (Renderer::uploadDecoded); false when there was none.
+  bool uploadDecoded() { return hasPixels() && platform_.renderer->uploadDecoded(); }
   // The next drawn frame is one writeLastFrame will be asked for (a driver's screenshot).
   void keepNextFrame() { platform_.renderer->keepNextFrame(); }
   // Writes the last drawn frame as PNG to `path`, untraced (the driver's own shots).
