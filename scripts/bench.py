@@ -512,7 +512,7 @@ WHERE_THE_TIME_GOES = [
     "  `main` is under half the reference for the activities.",
     "- *banner at 1.5 screens*: the least any renderer fills for that frame is 1.53 screens (the",
     "  row above), so no culling reaches it without changing the picture.",
-    "- *the plays within 1.5x*: met, the make-up and dress-up plays close to the goal (1.40-1.55x",
+    "- *the plays within 1.5x*: met, the make-up and dress-up plays close to the goal (1.35-1.66x",
     "  over this machine's runs of the suite today; their reference, the play without renderer,",
     "  moves by a few ms with the disk's state). What is left on the make-up play's frame thread",
     "  beyond the play without renderer: encoding the capture, about 3 ms, which the game waits",
