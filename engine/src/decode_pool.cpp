@@ -68,7 +68,8 @@ void DecodePool::putFirst(const std::vector<std::shared_ptr<Job>>& jobs) {
   }
   std::deque<std::shared_ptr<Job>> first;
   for (const auto& job : jobs) {
-    if (std::find(queue_.begin(), queue_.end(), job) != queue_.end()) first.push_back(job);
+    const bool queued = std::find(queue_.begin(), queue_.end(), job) != queue_.end();
+    if (queued && std::find(first.begin(), first.end(), job) == first.end()) first.push_back(job);
   }
   first.insert(first.end(), rest.begin(), rest.end());
   queue_ = std::move(first);

@@ -35,10 +35,11 @@ void askHugePagesForTheHeap() {
   mallopt(M_TOP_PAD, kHugePagedHeap);
   void* growth = malloc(kLargestHeapBuffer / 2);
   // Asked about, so that the compiler cannot leave out the allocation.
-  if (!growth || malloc_usable_size(growth) == 0) return;
+  const bool grown = growth && malloc_usable_size(growth) > 0;
   const auto after = reinterpret_cast<std::uintptr_t>(sbrk(0));
   free(growth);
   mallopt(M_TOP_PAD, kDefaultTopPad);
+  if (!grown) return;
   const auto from = (before + kHugePage - 1) & ~(kHugePage - 1), to = after & ~(kHugePage - 1);
   if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }

@@ -452,34 +452,33 @@ const GlesRenderer::TextureEntry* GlesRenderer::entryFor(const Texture& texture)
     entry = made.get();
     image = decoder_.decode(texture.path());
   }
-  TextureEntry* fresh = entry;
-  fresh->context = context_;
+  entry->context = context_;
   if (!image) {
     reporter_.reportOnce("decode:" + texture.path(), LogLevel::warning,
                          "renderer: cannot use picture " + texture.path());
-    return fresh;
+    return entry;
   }
   if (std::max(image->width, image->height) > context_->maxTextureSide) {
     reporter_.reportOnce("size:" + texture.path(), LogLevel::warning,
                          "renderer: picture " + texture.path() + " is larger than a texture");
-    return fresh;
+    return entry;
   }
   flush();  // the batch may be drawing with the texture binding this changes
   GLenum error = GL_NO_ERROR;
-  fresh->name =
+  entry->name =
       makeTexture(image->width, image->height, image->rgba.data(), options_.smoothScaling, error);
-  boundTexture_ = fresh->name;  // the upload bound it (or nothing, when it failed)
-  if (fresh->name == 0) {
+  boundTexture_ = entry->name;  // the upload bound it (or nothing, when it failed)
+  if (entry->name == 0) {
     reporter_.reportOnce("upload:" + texture.path(), LogLevel::warning,
                          "renderer: cannot upload picture " + texture.path() + " (GL error " +
                              std::to_string(error) + "): it is not drawn");
-    return fresh;
+    return entry;
   }
-  fresh->opaque = image->opaque;
+  entry->opaque = image->opaque;
   // What lies under the picture's opaque interior is culled from the lists (stage/hidden_quads.h).
   learnOpaqueInterior(texture, *image);
   ++stats_.uploads;
-  return fresh;
+  return entry;
 }
 
 std::optional<Image> GlesRenderer::readOutput() const {

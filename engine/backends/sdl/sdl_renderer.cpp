@@ -27,6 +27,7 @@ struct SdlRenderer::TextureEntry {
   SDL_ScaleMode scaleMode = SDL_ScaleModeNearest;  // the texture's filtering as last set
   std::weak_ptr<int> life;
   std::shared_ptr<DecodePool::Job> decoding;  // set from prepare until the first draw
+  bool awaitsUpload = false;                  // in the renderer's list for uploadDecoded
   TextureEntry() = default;
   TextureEntry(const TextureEntry&) = delete;
   TextureEntry& operator=(const TextureEntry&) = delete;
@@ -452,16 +453,22 @@ SdlRenderer::TextureEntry* SdlRenderer::entryFor(const Texture& texture) {
     }
     return entry;
   }
-  auto fresh = std::make_shared<TextureEntry>();
-  fresh->life = life_;
+  TextureEntry& fresh = newEntry(texture);
   std::optional<Image> image = takeWritten(texture);
   if (!image) {
     image = decoder_.decode(texture.path());
     if (image) toUploadOrder(*image);
   }
-  finishEntry(texture, std::move(image), *fresh);
+  finishEntry(texture, std::move(image), fresh);
+  return &fresh;
+}
+
+// A new entry of this renderer for `texture`, in its rendererData.
+SdlRenderer::TextureEntry& SdlRenderer::newEntry(const Texture& texture) {
+  auto fresh = std::make_shared<TextureEntry>();
+  fresh->life = life_;
   texture.rendererData = fresh;
-  return fresh.get();
+  return *fresh;
 }
 
 void SdlRenderer::finishEntry(const Texture& texture, std::optional<Image> image,
@@ -477,7 +484,13 @@ void SdlRenderer::finishEntry(const Texture& texture, std::optional<Image> image
 
 // Pictures this renderer has no entry for get one with a queued decode; the list's decodes
 // still queued go before any other, in drawing order.
+// Entries drawn or gone since leave the list for uploadDecoded, which so holds only decodes
+// still awaited.
 void SdlRenderer::prepare(const DrawList& list) {
+  std::erase_if(queued_, [](const Queued& q) {
+    const std::shared_ptr<TextureEntry> entry = q.entry.lock();
+    return !entry || !entry->decoding;
+  });
   std::vector<std::shared_ptr<DecodePool::Job>> jobs;
   for (const DrawQuad& q : list.quads()) {
     if (!q.texture) continue;
@@ -485,7 +498,8 @@ void SdlRenderer::prepare(const DrawList& list) {
     auto entry = std::static_pointer_cast<TextureEntry>(q.texture->rendererData);
     if (!entry || !entry->decoding) continue;
     jobs.push_back(entry->decoding);
-    queued_.push_back({entry, q.texture.get()});
+    if (!entry->awaitsUpload) queued_.push_back({entry, q.texture.get()});
+    entry->awaitsUpload = true;
   }
   pool_.putFirst(jobs);
 }
@@ -494,17 +508,10 @@ void SdlRenderer::prepareTexture(const Texture& texture) {
   const auto* entry = static_cast<const TextureEntry*>(texture.rendererData.get());
   if (entry && entry->life.lock() == life_) return;
   if (std::optional<Image> image = takeWritten(texture)) {
-    auto fresh = std::make_shared<TextureEntry>();
-    fresh->life = life_;
-    finishEntry(texture, std::move(image), *fresh);
-    texture.rendererData = fresh;
+    finishEntry(texture, std::move(image), newEntry(texture));
     return;
   }
-  if (pool_.workers() == 0) return;
-  auto fresh = std::make_shared<TextureEntry>();
-  fresh->life = life_;
-  fresh->decoding = pool_.submit(texture.path());
-  texture.rendererData = fresh;
+  if (pool_.workers() > 0) newEntry(texture).decoding = pool_.submit(texture.path());
 }
 
 // The frame as the file's decode would give it in upload order: every alpha 255 (the file is

@@ -142,6 +142,7 @@ class SdlRenderer : public Renderer {
   void useScaleMode(TextureEntry& entry, SDL_ScaleMode mode);
   // Makes the texture of `entry` from `image`, or reports the picture it could not use.
   void finishEntry(const Texture& texture, std::optional<Image> image, TextureEntry& entry);
+  TextureEntry& newEntry(const Texture& texture);
   void takeDecoded(const Texture& texture, TextureEntry& entry);
   Uint32 uploadFormat() const;
   void toUploadOrder(Image& image) const;
@@ -159,8 +160,9 @@ class SdlRenderer : public Renderer {
   SdlImageDecoder ownDecoder_;
   ImageDecoder& decoder_;
   DecodePool pool_;
-  // Entries with a queued decode, oldest first, for uploadDecoded; an entry lives only as long
-  // as its texture (which holds it), so the texture of an entry that locks is alive.
+  // Entries of a scene's first frame with a queued decode, oldest first, for uploadDecoded; an
+  // entry lives only as long as its texture (which holds it), so the texture of an entry that
+  // locks is alive.
   struct Queued {
     std::weak_ptr<TextureEntry> entry;
     const Texture* texture = nullptr;
